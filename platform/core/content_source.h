@@ -1,0 +1,27 @@
+#pragma once
+// Where scenes and templates come from. The engine knows scenes only by name, from the
+// build's closed list; it never turns a name into a path.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace triform {
+
+class Scene;
+class SceneObject;
+
+class ContentSource {
+public:
+    virtual ~ContentSource() = default;
+    virtual bool has_scene(std::string_view name) const = 0;
+    // Builds the named scene's objects into `scene` (not yet started). On failure fills
+    // `errors` and leaves nothing behind in `scene`.
+    virtual bool build_scene(Scene& scene, std::string_view name,
+                             std::vector<std::string>& errors) const = 0;
+    virtual bool has_template(std::string_view name) const = 0;
+    // Builds a copy of the template under `parent` (or as a root); returns its root or null.
+    virtual SceneObject* build_template(Scene& scene, std::string_view name, SceneObject* parent,
+                                        std::vector<std::string>& errors) const = 0;
+};
+
+}  // namespace triform

@@ -1,0 +1,421 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace triform {
+
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+    frame_list_.reserve(256);
+    destroy_queue_.reserve(64);
+}
+
+Scene::~Scene() {
+    tearing_down_ = true;
+    if (started_) {
+        // Every object goes with its disabled and destroyed calls, roots in order.
+        for (int pass = 0; pass < 4 && !roots_.empty(); ++pass) {
+            const std::vector<ObjectId> roots = roots_;
+            for (ObjectId id : roots) {
+                if (SceneObject* root = ObjectTable::get(id)) {
+                    destroy_now(*root);
+                }
+            }
+        }
+    }
+    // Systems go before objects so that their teardown still finds the world it drew on.
+    frame_list_.clear();
+    objects_.clear();
+    systems_.clear();
+}
+
+const GameTime& Scene::time() const { return engine_->time(); }
+
+SceneObject& Scene::create_object(std::string name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& object = *objects_.back();
+    if (parent != nullptr) {
+        object.parent_ = parent->id_;
+        parent->children_.push_back(object.id_);
+        if (parent->live_) {
+            object.live_ = true;
+            object.propagate_active_for_new(parent->active_in_hierarchy_);
+        }
+    } else {
+        roots_.push_back(object.id_);
+        if (started_ && !tearing_down_) {
+            object.live_ = true;
+            object.propagate_active_for_new(true);
+        }
+    }
+    return object;
+}
+
+void Scene::begin() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    const std::vector<ObjectId> roots = roots_;
+    for (ObjectId id : roots) {
+        if (SceneObject* root = ObjectTable::get(id)) {
+            root->go_live(true);
+        }
+    }
+    for (const auto& system : systems_) {
+        system->on_scene_started();
+    }
+}
+
+void Scene::make_live(SceneObject& root) {
+    if (root.live_) {
+        return;
+    }
+    const SceneObject* parent = root.parent();
+    root.go_live(parent == nullptr ? true : parent->active_in_hierarchy_);
+}
+
+ObjectRef Scene::spawn(std::string_view template_name, const glm::vec3& position,
+                       const glm::quat& rotation, SceneObject* parent) {
+    const ContentSource* content = engine_->content();
+    if (content == nullptr || !content->has_template(template_name)) {
+        log::error("Spawn: no template or resource named '{}'", template_name);
+        return {};
+    }
+    std::vector<std::string> errors;
+    // Built below a holder that is not live, so no lifecycle call runs half-way.
+    SceneObject* root = content->build_template(*this, template_name, nullptr, errors);
+    if (root == nullptr) {
+        for (const std::string& e : errors) {
+            log::error("{}", e);
+        }
+        return {};
+    }
+    root->set_name(std::string(template_name) + "(Clone)");
+    if (parent != nullptr) {
+        root->set_parent(parent, false);
+    }
+    root->set_position(position);
+    root->set_rotation(rotation);
+    ObjectRef ref = root->ref();
+    if (started_) {
+        make_live(*root);
+    }
+    return ref;
+}
+
+ObjectRef Scene::spawn(std::string_view template_name, SceneObject* parent) {
+    return spawn(template_name, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
+}
+
+void Scene::destroy(SceneObject& object, double delay) {
+    if (&object.scene() != this) {
+        return;
+    }
+    if (delay > 0.0) {
+        delayed_destroys_.push_back({object.ref(), time().time + delay});
+        return;
+    }
+    if (!object.pending_destroy_) {
+        object.pending_destroy_ = true;
+        destroy_queue_.push_back(object.ref());
+    }
+}
+
+void Scene::destroy(const ObjectRef& object, double delay) {
+    if (SceneObject* o = object.get()) {
+        destroy(*o, delay);
+    }
+}
+
+void Scene::destroy_immediate(SceneObject& object) { destroy_now(object); }
+
+void Scene::collect_subtree(SceneObject& object, std::vector<SceneObject*>& out) {
+    out.push_back(&object);
+    for (ObjectId child_id : object.children_) {
+        if (SceneObject* c = ObjectTable::get(child_id)) {
+            collect_subtree(*c, out);
+        }
+    }
+}
+
+void Scene::destroy_now(SceneObject& object) {
+    std::vector<SceneObject*> subtree;
+    collect_subtree(object, subtree);
+    // Disabled calls first (while the whole subtree still exists), then destroyed calls.
+    for (SceneObject* o : subtree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.runnable_) {
+                c.runnable_ = false;
+                c.on_disabled();
+            }
+        }
+    }
+    for (SceneObject* o : subtree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            c.destroying_ = true;
+            if (c.created_) {
+                c.on_destroyed();
+            }
+            if (auto* behaviour = dynamic_cast<Behaviour*>(&c)) {
+                routines_.stop_all(*behaviour);
+                invokes_.cancel_all(*behaviour);
+            }
+            if (c.in_frame_list_) {
+                auto it = std::find(frame_list_.begin(), frame_list_.end(), &c);
+                if (it != frame_list_.end()) {
+                    *it = nullptr;
+                    frame_list_dirty_ = true;
+                }
+                c.in_frame_list_ = false;
+            }
+        }
+    }
+    object.detach_from_parent();
+    // Free children before parents; the owner vector is searched from the back, where new
+    // objects (bullets) live.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        SceneObject* doomed = *it;
+        auto owner = std::find_if(objects_.rbegin(), objects_.rend(),
+                                  [doomed](const auto& p) { return p.get() == doomed; });
+        if (owner != objects_.rend()) {
+            std::swap(*owner, objects_.back());
+            objects_.pop_back();
+        }
+    }
+}
+
+void Scene::attach_root(SceneObject& object) { roots_.push_back(object.id_); }
+
+void Scene::detach_root(SceneObject& object) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), object.id_), roots_.end());
+}
+
+void Scene::enlist(Component& component) {
+    if (!component.receives_frames_ || component.in_frame_list_) {
+        return;
+    }
+    component.in_frame_list_ = true;
+    frame_list_.push_back(&component);
+}
+
+// ---- lookups ------------------------------------------------------------------------------
+
+namespace {
+
+template <typename Visit>
+bool visit_active(const SceneObject& object, Visit& visit) {
+    if (!object.active_in_hierarchy()) {
+        return false;
+    }
+    if (visit(object)) {
+        return true;
+    }
+    for (std::size_t i = 0; i < object.child_count(); ++i) {
+        if (const SceneObject* c = object.child(i); c != nullptr && visit_active(*c, visit)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+SceneObject* Scene::find(std::string_view name) const {
+    const SceneObject* found = nullptr;
+    auto visit = [&](const SceneObject& o) {
+        if (o.name() == name) {
+            found = &o;
+            return true;
+        }
+        return false;
+    };
+    for (ObjectId id : roots_) {
+        if (const SceneObject* root = ObjectTable::get(id); root != nullptr && visit_active(*root, visit)) {
+            break;
+        }
+    }
+    return const_cast<SceneObject*>(found);
+}
+
+SceneObject* Scene::find_with_tag(std::string_view tag) const {
+    const SceneObject* found = nullptr;
+    auto visit = [&](const SceneObject& o) {
+        if (o.tag() == tag) {
+            found = &o;
+            return true;
+        }
+        return false;
+    };
+    for (ObjectId id : roots_) {
+        if (const SceneObject* root = ObjectTable::get(id); root != nullptr && visit_active(*root, visit)) {
+            break;
+        }
+    }
+    return const_cast<SceneObject*>(found);
+}
+
+void Scene::find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    auto visit = [&](const SceneObject& o) {
+        if (o.tag() == tag) {
+            out.push_back(const_cast<SceneObject*>(&o));
+        }
+        return false;
+    };
+    for (ObjectId id : roots_) {
+        if (const SceneObject* root = ObjectTable::get(id)) {
+            visit_active(*root, visit);
+        }
+    }
+}
+
+std::vector<SceneObject*> Scene::find_all_with_tag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    find_all_with_tag(tag, out);
+    return out;
+}
+
+SceneObject* Scene::find_path(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view root_name = path.substr(0, slash);
+    for (ObjectId id : roots_) {
+        SceneObject* root = ObjectTable::get(id);
+        if (root == nullptr || root->name() != root_name) {
+            continue;
+        }
+        if (slash == std::string_view::npos) {
+            return root;
+        }
+        if (SceneObject* found = root->find_child(path.substr(slash + 1))) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::roots() const {
+    std::vector<SceneObject*> out;
+    for (ObjectId id : roots_) {
+        if (SceneObject* root = ObjectTable::get(id)) {
+            out.push_back(root);
+        }
+    }
+    return out;
+}
+
+SceneSystem& Scene::add_system(std::unique_ptr<SceneSystem> system) {
+    systems_.push_back(std::move(system));
+    return *systems_.back();
+}
+
+// ---- frame loop ---------------------------------------------------------------------------
+
+void Scene::run_first_frames() {
+    // Live size: behaviours enabled by a first-frame call start in the same pass.
+    for (std::size_t i = 0; i < frame_list_.size(); ++i) {
+        Component* c = frame_list_[i];
+        if (c != nullptr && c->runnable_ && !c->started_) {
+            c->started_ = true;
+            c->on_first_frame();
+        }
+    }
+}
+
+void Scene::run_physics_step(float step_seconds) {
+    const std::size_t count = frame_list_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = frame_list_[i];
+        if (c != nullptr && c->runnable_ && c->started_) {
+            c->on_physics_step();
+        }
+    }
+    for (const auto& system : systems_) {
+        system->physics_step(step_seconds);
+    }
+}
+
+void Scene::run_invokes() { invokes_.run_due(time()); }
+
+void Scene::run_frames() {
+    const std::size_t count = frame_list_.size();  // spawned this frame: next frame
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = frame_list_[i];
+        if (c == nullptr || !c->runnable_) {
+            continue;
+        }
+        if (!c->started_) {
+            c->started_ = true;
+            c->on_first_frame();
+            if (!c->runnable_) {
+                continue;
+            }
+        }
+        c->on_frame();
+    }
+}
+
+void Scene::run_routines() { routines_.resume_due(time()); }
+
+void Scene::run_after_frame(float delta_seconds) {
+    for (const auto& system : systems_) {
+        system->after_frame(delta_seconds);
+    }
+}
+
+void Scene::run_late_frames() {
+    const std::size_t count = frame_list_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = frame_list_[i];
+        if (c != nullptr && c->runnable_ && c->started_) {
+            c->on_late_frame();
+        }
+    }
+}
+
+void Scene::run_end_of_frame() {
+    if (!delayed_destroys_.empty()) {
+        const double now = time().time;
+        for (std::size_t i = 0; i < delayed_destroys_.size();) {
+            if (delayed_destroys_[i].due <= now + 1e-9) {
+                destroy(delayed_destroys_[i].object);
+                delayed_destroys_[i] = delayed_destroys_.back();
+                delayed_destroys_.pop_back();
+            } else {
+                ++i;
+            }
+        }
+    }
+    // Destroyed calls may destroy more; bounded so a faulty chain can't hang the frame.
+    for (int round = 0; round < 16 && !destroy_queue_.empty(); ++round) {
+        std::vector<ObjectRef> queue;
+        queue.swap(destroy_queue_);
+        for (const ObjectRef& ref : queue) {
+            if (SceneObject* o = ref.get()) {
+                destroy_now(*o);
+            }
+        }
+        queue.clear();
+        if (destroy_queue_.empty()) {
+            destroy_queue_.swap(queue);  // keep the capacity
+        }
+    }
+    compact_frame_list();
+    for (const auto& system : systems_) {
+        system->end_of_frame();
+    }
+}
+
+void Scene::compact_frame_list() {
+    if (!frame_list_dirty_) {
+        return;
+    }
+    frame_list_.erase(std::remove(frame_list_.begin(), frame_list_.end(), nullptr),
+                      frame_list_.end());
+    frame_list_dirty_ = false;
+}
+
+}  // namespace triform

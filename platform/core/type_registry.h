@@ -1,0 +1,75 @@
+#pragma once
+// Reflection for component types: the name a scene file uses, a factory, the fields that
+// scenes set and the runner reads, and the public operations that buttons, delayed calls
+// and the runner call by name. Each component type describes itself in a static
+// `reflect(TypeBuilder<T>&)` and is added by its module's register function.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/object_ref.h"
+
+namespace triform {
+
+class Component;
+
+// Turns the references found in field values into objects: {"ref": "id"} in scene files,
+// an object path in runner scripts. Also knows which templates exist.
+class RefContext {
+public:
+    virtual ~RefContext() = default;
+    // Returns false and sets `error` when the value names no object. A JSON null is "no object".
+    virtual bool resolve(const nlohmann::json& value, ObjectRef& out, std::string& error) const = 0;
+    virtual bool template_exists(std::string_view name) const = 0;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string type;  // as shown in errors: "float", "object", "Image", "list of object"
+    bool is_static = false;
+    std::function<nlohmann::json(const Component*)> read;
+    // Returns false with `error` set when the value has the wrong type or names nothing.
+    std::function<bool(Component*, const nlohmann::json&, const RefContext&, std::string& error)>
+        write;
+};
+
+struct OpInfo {
+    std::string name;
+    std::string argument_type;  // empty: takes no argument
+    std::function<void(Component&, const nlohmann::json& argument)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+
+    const FieldInfo* find_field(std::string_view field_name) const;
+    const OpInfo* find_op(std::string_view op_name) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+
+    TypeInfo& add(std::string name, std::type_index type,
+                  std::function<std::unique_ptr<Component>()> create);
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    std::vector<const TypeInfo*> all() const;
+
+private:
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> by_name_;
+    std::unordered_map<std::type_index, TypeInfo*> by_type_;
+};
+
+}  // namespace triform

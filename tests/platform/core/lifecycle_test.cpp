@@ -1,0 +1,153 @@
+// The order of lifecycle calls across a loaded scene, for spawns and for activation changes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/engine.h"
+#include "platform/core/type_builder.h"
+#include "support/core_fixture.h"
+
+namespace triform {
+namespace {
+
+using testing::ElementsAre;
+
+TEST_F(CoreFixture, LoadedSceneRunsEveryCreatedAndEnabledBeforeAnyFirstFrame) {
+    auto& a = add<Recorder>(create("A"), "a");
+    SceneObject& b_object = create("B");
+    auto& b = add<Recorder>(b_object, "b");
+    SceneObject& inactive = create("C");
+    inactive.set_active(false);
+    add<Recorder>(inactive, "c");
+    start();
+    step();
+    EXPECT_THAT(journal(), ElementsAre("a.created", "a.enabled", "b.created", "b.enabled",
+                                       "a.first", "b.first", "a.frame", "b.frame", "a.late",
+                                       "b.late"));
+    (void)a;
+    (void)b;
+}
+
+TEST_F(CoreFixture, InactiveObjectIsCreatedWhenFirstActivated) {
+    SceneObject& holder = create("Holder");
+    holder.set_active(false);
+    add<Recorder>(holder, "h");
+    start();
+    step();
+    EXPECT_TRUE(journal().empty());
+    holder.set_active(true);
+    step();
+    EXPECT_THAT(journal(), ElementsAre("h.created", "h.enabled", "h.first", "h.frame", "h.late"));
+}
+
+TEST_F(CoreFixture, DisabledBehaviourIsCreatedButStartsOnlyWhenEnabled) {
+    auto& r = add<Recorder>(create("A"), "a");
+    r.set_enabled(false);
+    start();
+    step();
+    EXPECT_THAT(journal(), ElementsAre("a.created"));
+    clear_journal();
+    r.set_enabled(true);
+    step();
+    EXPECT_THAT(journal(), ElementsAre("a.enabled", "a.first", "a.frame", "a.late"));
+}
+
+TEST_F(CoreFixture, DeactivationDisablesChildrenAndReactivationEnablesWithoutNewFirstFrame) {
+    SceneObject& parent = create("Parent");
+    SceneObject& child = create("Child", &parent);
+    add<Recorder>(child, "c");
+    start();
+    step();
+    clear_journal();
+    parent.set_active(false);
+    EXPECT_FALSE(child.active_in_hierarchy());
+    EXPECT_TRUE(child.active_self());
+    step();
+    parent.set_active(true);
+    step();
+    EXPECT_THAT(journal(), ElementsAre("c.disabled", "c.enabled", "c.frame", "c.late"));
+}
+
+TEST_F(CoreFixture, DestroyRunsDisabledThenDestroyedAtEndOfFrame) {
+    SceneObject& parent = create("Parent");
+    add<Recorder>(parent, "p");
+    add<Recorder>(create("Child", &parent), "c");
+    start();
+    step();
+    clear_journal();
+    ObjectRef ref = parent.ref();
+    ObjectRef child_ref = parent.child(0)->ref();
+    scene().destroy(parent);
+    EXPECT_TRUE(ref.alive());  // still there until the frame ends
+    step();
+    EXPECT_FALSE(ref.alive());
+    EXPECT_FALSE(child_ref.alive());
+    EXPECT_THAT(journal(), ElementsAre("p.frame", "c.frame", "p.late", "c.late", "p.disabled",
+                                       "c.disabled", "p.destroyed", "c.destroyed"));
+}
+
+TEST_F(CoreFixture, DestroyAfterDelayWaitsScaledTime) {
+    SceneObject& target = create("Target");
+    start();
+    scene().destroy(target, 1.0);
+    ObjectRef ref = target.ref();
+    step_seconds(0.95);
+    EXPECT_TRUE(ref.alive());
+    step_seconds(0.1);
+    EXPECT_FALSE(ref.alive());
+}
+
+TEST_F(CoreFixture, BehaviourSpawnedMidFrameIsCreatedInsideSpawnAndStartsNextFrame) {
+    struct Spawner : Behaviour {
+        CoreFixture* fixture = nullptr;
+        bool done = false;
+        void on_frame() override {
+            if (!done) {
+                done = true;
+                SceneObject& o = scene().create_object("Spawned");
+                fixture->journal_add("spawn.begin");
+                fixture->add<Recorder>(o, "s");
+                fixture->journal_add("spawn.end");
+            }
+        }
+    };
+    auto& spawner = create("Spawner").add_component<Spawner>();
+    spawner.fixture = this;
+    start();
+    step();
+    step();
+    EXPECT_THAT(journal(), ElementsAre("spawn.begin", "s.created", "s.enabled", "spawn.end",
+                                       "s.first", "s.frame", "s.late"));
+}
+
+TEST_F(CoreFixture, PhysicsStepsFollowFixedStepAndStopAtTimeScaleZero) {
+    auto& r = add<Recorder>(create("A"), "a");
+    r.record_physics = true;
+    start();
+    step_seconds(0.1);  // 6 frames of 1/60 s: five 0.02 s steps
+    EXPECT_EQ(r.physics_steps, 5);
+    engine().set_time_scale(0.0f);
+    step_seconds(1.0);
+    EXPECT_EQ(r.physics_steps, 5);
+    EXPECT_GT(r.frames, 60);  // frame calls run on with a frame time of 0
+    EXPECT_EQ(r.last_delta, 0.0f);
+}
+
+TEST_F(CoreFixture, ReferencesToDestroyedObjectsReadAsNone) {
+    SceneObject& target = create("Target");
+    auto& r = add<Recorder>(target, "t");
+    Ref<Recorder> component_ref = &r;
+    ObjectRef ref = target.ref();
+    start();
+    scene().destroy(target);
+    step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(component_ref.get(), nullptr);
+    // A new object may take the slot; the old reference still reads as none.
+    SceneObject& replacement = create("Replacement");
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(replacement.ref());
+}
+
+}  // namespace
+}  // namespace triform
