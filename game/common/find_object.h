@@ -1,0 +1,17 @@
+#pragma once
+// The descendant lookup most behaviours use to reach the named objects below "level".
+#include <string_view>
+
+#include "platform/core/scene_object.h"
+
+namespace triform {
+
+class FindObject {
+public:
+    // The first object named exactly `name` in the subtree of `parent`, starting with `parent`
+    // itself, depth-first pre-order, children in their order. Inactive objects are included.
+    // Returns null when nothing matches (or when `parent` is null).
+    static SceneObject* Find(const SceneObject* parent, std::string_view name);
+};
+
+}  // namespace triform
