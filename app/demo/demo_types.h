@@ -1,0 +1,5 @@
+#pragma once
+
+namespace triform {
+void register_demo_types();
+}

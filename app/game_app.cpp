@@ -1,0 +1,76 @@
+#include "app/game_app.h"
+
+#include <cstdlib>
+
+#include "app/demo/demo_types.h"
+#include "platform/core/log.h"
+#include "platform/store/current_store.h"
+#include "platform/store/memory_store.h"
+#include "platform/store/sqlite_store.h"
+
+#ifndef TRIFORM_DEFAULT_CONTENT_DIR
+#define TRIFORM_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace triform {
+
+void register_all_types() { register_demo_types(); }
+
+GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+    flush_store();
+    set_current_store(nullptr);
+    engine_.adopt_scene(engine_.make_scene("shutdown"));  // the last scene ends before the store
+}
+
+std::filesystem::path GameApp::default_content_dir() {
+    if (const char* env = std::getenv("TRIFORM_CONTENT"); env != nullptr && *env != '\0') {
+        return env;
+    }
+    return TRIFORM_DEFAULT_CONTENT_DIR;
+}
+
+bool GameApp::init(std::vector<std::string>& errors) {
+    const std::size_t errors_before = errors.size();
+    register_all_types();
+    const std::filesystem::path content_dir =
+        options_.content_dir.empty() ? default_content_dir() : options_.content_dir;
+    content_ = ContentCatalog::open(content_dir, errors);
+    if (!content_) {
+        errors.push_back("content folder: " + content_dir.string());
+        return false;
+    }
+    engine_.set_content(content_.get());
+
+    std::vector<std::string> setting_errors;
+    settings_ = Settings::load(content_dir / "settings.json", setting_errors);
+    for (const std::string& e : setting_errors) {
+        errors.push_back(e);
+    }
+
+    if (options_.fresh_store) {
+        store_ = std::make_unique<MemoryStore>();
+    } else {
+        const std::string path =
+            options_.store_path.empty() ? SqliteStore::default_path() : options_.store_path.string();
+        store_ = std::make_unique<SqliteStore>(path);
+    }
+    set_current_store(store_.get());
+
+    app_services_ = std::make_unique<AppServices>(engine_);
+    input_.set_platform(options_.headless ? RuntimePlatform::Headless : RuntimePlatform::Desktop);
+    engine_.set_service<Input>(&input_);
+    engine_.set_service<KeyValueStore>(store_.get());
+    engine_.set_service<Settings>(&settings_);
+    engine_.set_service<AppServices>(app_services_.get());
+    return errors.size() == errors_before;
+}
+
+void GameApp::flush_store() {
+    if (store_ && store_->has_pending()) {
+        store_->save();
+    }
+}
+
+}  // namespace triform

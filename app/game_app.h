@@ -1,0 +1,59 @@
+#pragma once
+// Puts the game together: content, settings, the store, the platform services and every
+// component type, for the window, the headless runner and the checker alike.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/app_services.h"
+#include "platform/app/settings.h"
+#include "platform/content/content_catalog.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/store/key_value_store.h"
+
+namespace triform {
+
+struct GameOptions {
+    std::filesystem::path content_dir;  // empty: $TRIFORM_CONTENT, else the build's content folder
+    std::filesystem::path store_path;   // empty: the user's data folder (or $TRIFORM_STORE)
+    bool fresh_store = false;           // a throw-away in-memory store
+    bool headless = true;
+    bool want_audio_device = false;
+};
+
+class GameApp {
+public:
+    explicit GameApp(GameOptions options);
+    ~GameApp();
+
+    // Opens everything; lists what went wrong (the game must not start when it returns false).
+    bool init(std::vector<std::string>& errors);
+
+    Engine& engine() { return engine_; }
+    Input& input() { return input_; }
+    KeyValueStore& store() { return *store_; }
+    Settings& settings() { return settings_; }
+    AppServices& app_services() { return *app_services_; }
+    const ContentCatalog& content() const { return *content_; }
+
+    // Writes pending store values (the app quits or goes to the background).
+    void flush_store();
+
+    static std::filesystem::path default_content_dir();
+
+private:
+    GameOptions options_;
+    Engine engine_;
+    Input input_;
+    Settings settings_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<AppServices> app_services_;
+    std::unique_ptr<ContentCatalog> content_;
+};
+
+// Registers every component type of the platform and the game. Safe to call twice.
+void register_all_types();
+
+}  // namespace triform

@@ -1,0 +1,44 @@
+#pragma once
+// The player's progress as the game names it: the keys it keeps in the current store, flags
+// stored as integers, and the rule that unlocks the next level.
+#include <string_view>
+
+namespace triform {
+
+namespace stored_keys {
+inline constexpr std::string_view kLevel = "Level";
+inline constexpr std::string_view kCoins = "Coins";
+inline constexpr std::string_view kCurrentRobot = "curRobot";
+inline constexpr std::string_view kCurrentGun = "curGun";
+inline constexpr std::string_view kNotFirstTime = "NotFirstTime";
+inline constexpr std::string_view kHealthRegen = "HealthRegen";
+inline constexpr std::string_view kPrivacyPrefs = "PRIVACYPREFS";
+// Robots and guns: each name is also the flag that says the item was bought.
+inline constexpr std::string_view kTitan = "Titan";
+inline constexpr std::string_view kDefender = "Defender";
+inline constexpr std::string_view kDestroyer = "Destroyer";
+inline constexpr std::string_view kAssaultRifle = "Assault Rifle";
+inline constexpr std::string_view kHeavyGun = "Heavy Gun";
+inline constexpr std::string_view kRailGun = "Rail Gun";
+inline constexpr std::string_view kPlasmaGun = "Plasma Gun";
+}  // namespace stored_keys
+
+// A flag kept as an integer in the current store.
+class StoredBool {
+  public:
+    // True exactly when the stored integer is 1; absent keys, text and other numbers are false.
+    static bool GetBool(std::string_view key);
+    // Stores 1 or 0. Does not save: the app saves at its flush points.
+    static void SetBool(std::string_view key, bool state);
+};
+
+// A level scene's name starts with its number: the character code of the first character
+// minus the code of '0'. An empty name gives 0, a number no level has.
+int level_number_of_scene(std::string_view scene_name);
+
+// Finishing level n unlocks level n + 1: stores n + 1 when the stored level is n or lower and
+// never lowers it (replaying an early level keeps later unlocks). An empty scene name is
+// logged and changes nothing. Does not save.
+void advance_stored_level(std::string_view scene_name);
+
+}  // namespace triform

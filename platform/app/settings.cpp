@@ -1,0 +1,46 @@
+#include "platform/app/settings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace triform {
+
+Settings Settings::load(const std::filesystem::path& file, std::vector<std::string>& errors) {
+    Settings settings;
+    std::ifstream in(file);
+    if (!in) {
+        errors.push_back(file.string() + ": can't be read");
+        return settings;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        errors.push_back(file.string() + ": broken JSON: " + e.what());
+        return settings;
+    }
+    if (!document.is_object()) {
+        errors.push_back(file.string() + ": expected an object of settings");
+        return settings;
+    }
+    for (const auto& [key, value] : document.items()) {
+        if (value.is_string()) {
+            settings.values_[key] = value.get<std::string>();
+        } else if (value.is_boolean() || value.is_number()) {
+            settings.values_[key] = value.dump();
+        } else {
+            errors.push_back(file.string() + ": " + key + ": expected text");
+        }
+    }
+    return settings;
+}
+
+std::string Settings::get(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? std::string(fallback) : it->second;
+}
+
+}  // namespace triform

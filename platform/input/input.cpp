@@ -1,0 +1,192 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+
+namespace triform {
+namespace {
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
+    "Escape", "Z", "Space", "Left", "Right", "Up", "Down", "W", "A", "S", "D", "F1", "F2", "F12"};
+
+// Mouse axes read movement in pixels scaled down, about what a desktop player expects.
+constexpr float kMouseAxisScale = 0.1f;
+
+}  // namespace
+
+bool key_from_name(std::string_view name, Key& out) {
+    for (std::size_t i = 0; i < kKeyNames.size(); ++i) {
+        if (kKeyNames[i] == name) {
+            out = static_cast<Key>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view key_name(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+
+bool Input::mouse_button(int button) const {
+    return button >= 0 && button < kButtons && buttons_[static_cast<std::size_t>(button)];
+}
+bool Input::mouse_button_down(int button) const {
+    return button >= 0 && button < kButtons && buttons_down_[static_cast<std::size_t>(button)];
+}
+bool Input::mouse_button_up(int button) const {
+    return button >= 0 && button < kButtons && buttons_up_[static_cast<std::size_t>(button)];
+}
+
+float Input::axis(std::string_view name) const {
+    if (name == "Horizontal") {
+        return (key(Key::Right) || key(Key::D) ? 1.0f : 0.0f) -
+               (key(Key::Left) || key(Key::A) ? 1.0f : 0.0f);
+    }
+    if (name == "Vertical") {
+        return (key(Key::Up) || key(Key::W) ? 1.0f : 0.0f) -
+               (key(Key::Down) || key(Key::S) ? 1.0f : 0.0f);
+    }
+    if (name == "Mouse X") {
+        return mouse_delta_.x * kMouseAxisScale;
+    }
+    if (name == "Mouse Y") {
+        return mouse_delta_.y * kMouseAxisScale;
+    }
+    return 0.0f;
+}
+
+Input::Finger* Input::find_finger(int id) {
+    for (Finger& f : fingers_) {
+        if (f.id == id && !f.up_event) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+void Input::finger_down(int finger_id, glm::vec2 position) {
+    if (Finger* existing = find_finger(finger_id)) {
+        existing->position = position;  // a repeated down: treat as a move
+        return;
+    }
+    fingers_.push_back({finger_id, position, position, true, false, false});
+}
+
+void Input::finger_move(int finger_id, glm::vec2 position) {
+    if (Finger* f = find_finger(finger_id)) {
+        f->position = position;
+    }
+}
+
+void Input::finger_up(int finger_id, glm::vec2 position) {
+    if (Finger* f = find_finger(finger_id)) {
+        f->position = position;
+        f->up_event = true;
+    }
+}
+
+void Input::finger_cancel(int finger_id) {
+    if (Finger* f = find_finger(finger_id)) {
+        f->up_event = true;
+        f->cancelled = true;
+    }
+}
+
+void Input::mouse_move(glm::vec2 position) {
+    mouse_position_ = position;
+    if (mouse_emulates_touch_) {
+        if (buttons_[0]) {
+            finger_move(kMouseFinger, position);
+        }
+        if (buttons_[1]) {
+            finger_move(kSecondMouseFinger, position);
+        }
+    }
+}
+
+void Input::mouse_button_event(int button, bool down) {
+    if (button < 0 || button >= kButtons) {
+        return;
+    }
+    const auto b = static_cast<std::size_t>(button);
+    if (buttons_[b] == down) {
+        return;
+    }
+    buttons_[b] = down;
+    (down ? buttons_pressed_event_ : buttons_released_event_)[b] = true;
+    if (mouse_emulates_touch_ && button <= 1) {
+        const int finger = button == 0 ? kMouseFinger : kSecondMouseFinger;
+        if (down) {
+            finger_down(finger, mouse_position_);
+        } else {
+            finger_up(finger, mouse_position_);
+        }
+    }
+}
+
+void Input::key_event(Key key, bool down) {
+    const std::size_t k = index(key);
+    if (keys_[k] == down) {
+        return;
+    }
+    keys_[k] = down;
+    (down ? key_pressed_event_ : key_released_event_)[k] = true;
+}
+
+void Input::release_all() {
+    for (Finger& f : fingers_) {
+        if (!f.up_event) {
+            f.up_event = true;
+            f.cancelled = true;
+        }
+    }
+    for (int b = 0; b < kButtons; ++b) {
+        if (buttons_[static_cast<std::size_t>(b)]) {
+            buttons_[static_cast<std::size_t>(b)] = false;
+            buttons_released_event_[static_cast<std::size_t>(b)] = true;
+        }
+    }
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+        if (keys_[k]) {
+            keys_[k] = false;
+            key_released_event_[k] = true;
+        }
+    }
+}
+
+void Input::begin_frame() {
+    // Touches that ended last frame leave the list now.
+    touches_.clear();
+    for (Finger& f : fingers_) {
+        Touch t;
+        t.finger_id = f.id;
+        t.position = f.position;
+        t.delta = f.down_event ? glm::vec2(0.0f) : f.position - f.reported;
+        if (f.up_event) {
+            t.phase = f.cancelled ? TouchPhase::Canceled : TouchPhase::Ended;
+        } else if (f.down_event) {
+            t.phase = TouchPhase::Began;
+        } else if (t.delta != glm::vec2(0.0f)) {
+            t.phase = TouchPhase::Moved;
+        } else {
+            t.phase = TouchPhase::Stationary;
+        }
+        touches_.push_back(t);
+        f.reported = f.position;
+        f.down_event = false;
+    }
+    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
+                                  [](const Finger& f) { return f.up_event; }),
+                   fingers_.end());
+
+    buttons_down_ = buttons_pressed_event_;
+    buttons_up_ = buttons_released_event_;
+    buttons_pressed_event_ = {};
+    buttons_released_event_ = {};
+    keys_down_ = key_pressed_event_;
+    keys_up_ = key_released_event_;
+    key_pressed_event_ = {};
+    key_released_event_ = {};
+    mouse_delta_ = mouse_position_ - mouse_last_frame_;
+    mouse_last_frame_ = mouse_position_;
+}
+
+}  // namespace triform

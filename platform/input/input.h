@@ -1,0 +1,127 @@
+#pragma once
+// The frame's input as the game reads it: touches, the mouse, keys and named axes.
+// A window backend or the headless runner feeds raw events in; begin_frame() turns them
+// into this frame's state. Positions are pixels from the bottom-left corner.
+#include <array>
+#include <glm/vec2.hpp>
+#include <string_view>
+#include <vector>
+
+namespace triform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int finger_id = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 delta{0.0f};  // since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key {
+    Escape,  // the back key on phones
+    Z,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    W,
+    A,
+    S,
+    D,
+    F1,
+    F2,
+    F12,
+    Count
+};
+
+// The key named in a script or setting ("Escape", "Z", "Left", ...); false when unknown.
+bool key_from_name(std::string_view name, Key& out);
+std::string_view key_name(Key key);
+
+enum class RuntimePlatform { Desktop, Android, IPhone, Headless };
+
+class Input {
+public:
+    // ---- what the game reads ----
+    int touch_count() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    // Button 0 is the primary (left) button.
+    bool mouse_button(int button) const;
+    bool mouse_button_down(int button) const;  // pressed this frame
+    bool mouse_button_up(int button) const;    // released this frame
+    glm::vec2 mouse_position() const { return mouse_position_; }
+
+    bool key(Key key) const { return keys_[index(key)]; }
+    bool key_down(Key key) const { return keys_down_[index(key)]; }
+    bool key_up(Key key) const { return keys_up_[index(key)]; }
+
+    // "Horizontal" and "Vertical" (arrows and WASD, -1..1), "Mouse X" and "Mouse Y" (mouse
+    // movement this frame, scaled as the common engines do). Unknown names read 0.
+    float axis(std::string_view name) const;
+
+    glm::ivec2 screen_size() const { return screen_size_; }
+    RuntimePlatform platform() const { return platform_; }
+    bool keep_screen_awake() const { return keep_screen_awake_; }
+    void set_keep_screen_awake(bool awake) { keep_screen_awake_ = awake; }
+
+    // ---- what the platform feeds ----
+    void set_screen_size(glm::ivec2 size) { screen_size_ = size; }
+    void set_platform(RuntimePlatform platform) { platform_ = platform; }
+    // The mouse's primary button also drives finger `kMouseFinger` (a phone player's finger).
+    void set_mouse_emulates_touch(bool emulate) { mouse_emulates_touch_ = emulate; }
+    static constexpr int kMouseFinger = 0;
+    static constexpr int kSecondMouseFinger = 1;  // right button: a second finger for pinches
+
+    void finger_down(int finger_id, glm::vec2 position);
+    void finger_move(int finger_id, glm::vec2 position);
+    void finger_up(int finger_id, glm::vec2 position);
+    void finger_cancel(int finger_id);
+    void mouse_move(glm::vec2 position);
+    void mouse_button_event(int button, bool down);
+    void key_event(Key key, bool down);
+    // Drops every held finger, button and key (the app lost focus or went to the background).
+    void release_all();
+
+    // Builds this frame's state from the events since the last call.
+    void begin_frame();
+
+private:
+    static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+
+    struct Finger {
+        int id;
+        glm::vec2 position;
+        glm::vec2 reported;  // position at the last frame
+        bool down_event;     // went down since the last frame
+        bool up_event;       // lifted since the last frame
+        bool cancelled;
+    };
+    Finger* find_finger(int id);
+
+    std::vector<Finger> fingers_;
+    std::vector<Touch> touches_;
+    static constexpr int kButtons = 3;
+    std::array<bool, kButtons> buttons_{};
+    std::array<bool, kButtons> buttons_pressed_event_{};
+    std::array<bool, kButtons> buttons_released_event_{};
+    std::array<bool, kButtons> buttons_down_{};
+    std::array<bool, kButtons> buttons_up_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> key_pressed_event_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> key_released_event_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keys_down_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keys_up_{};
+    glm::vec2 mouse_position_{0.0f};
+    glm::vec2 mouse_last_frame_{0.0f};
+    glm::vec2 mouse_delta_{0.0f};
+    glm::ivec2 screen_size_{1280, 720};
+    RuntimePlatform platform_ = RuntimePlatform::Desktop;
+    bool keep_screen_awake_ = false;
+    bool mouse_emulates_touch_ = true;
+};
+
+}  // namespace triform

@@ -1,0 +1,333 @@
+#include "platform/store/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/log.h"
+
+namespace triform {
+namespace {
+
+// Pages the write-ahead log may hold before a save folds it back into the file (~4 MB). The
+// fold waits for the disk to take the whole log, so a longer log would only make it slower.
+constexpr int kCheckpointFrames = 1000;
+
+bool is_damage(int result) {
+    int primary = result & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool has_table(sqlite3* db, const char* name) {
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1,
+                       &query, nullptr);
+    sqlite3_bind_text(query, 1, name, -1, SQLITE_STATIC);
+    bool found = sqlite3_step(query) == SQLITE_ROW;
+    sqlite3_finalize(query);
+    return found;
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string utc_timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+// A name next to `path` that is not taken yet, so an earlier damaged file is never replaced.
+std::string aside_name(const std::string& path) {
+    std::string base = path + ".corrupt-" + utc_timestamp();
+    std::string name = base;
+    std::error_code ignored;
+    for (int suffix = 2; std::filesystem::exists(name, ignored); ++suffix) {
+        name = base + "-" + std::to_string(suffix);
+    }
+    return name;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
+    OpenResult result = open_file();
+    if (result == OpenResult::Damaged) {
+        log::error("progress store {}: the file is damaged ({})", path_, open_error_);
+        if (move_damaged_file_aside()) {
+            table_ = ValueTable();  // nothing read from the damaged file carries over
+            result = open_file();
+        }
+    }
+    if (result == OpenResult::ReadOnly) {
+        log::error(
+            "progress store {}: the file is read-only; progress from now on is kept only "
+            "until the game quits",
+            path_);
+    } else if (result != OpenResult::Opened) {
+        log::error(
+            "progress store {}: cannot open ({}); progress is kept only until the game "
+            "quits",
+            path_, open_error_);
+    }
+}
+
+SqliteStore::~SqliteStore() {
+    if (has_pending()) {
+        save();
+    }
+    close_file();
+}
+
+SqliteStore::OpenResult SqliteStore::open_file() {
+    int result =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (result != SQLITE_OK) {
+        open_error_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
+        close_file();
+        return OpenResult::Failed;
+    }
+    // Check and read the file before changing anything in it, so a damaged or foreign file
+    // is moved aside exactly as it was found.
+    bool read_only = sqlite3_db_readonly(db_, "main") == 1;
+    OpenResult loaded = load_values();
+    if (loaded != OpenResult::Opened || read_only) {
+        close_file();
+        return read_only && loaded == OpenResult::Opened ? OpenResult::ReadOnly : loaded;
+    }
+    // WAL with synchronous=NORMAL: commits do not wait for the disk, yet a killed process
+    // never leaves a half-written save behind. Only checkpoints wait for the disk (~10 ms), so
+    // they happen here at start, when the file closes, and mid-game only once the log has grown
+    // past kCheckpointFrames pages, which takes about a thousand saves in one session.
+    result = sqlite3_exec(db_,
+                          fmt::format("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                                      "PRAGMA wal_autocheckpoint={};"
+                                      "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL,"
+                                      " int_value INTEGER, text_value TEXT) WITHOUT ROWID;"
+                                      "PRAGMA wal_checkpoint(TRUNCATE);",
+                                      kCheckpointFrames)
+                              .c_str(),
+                          nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) {
+        open_error_ = sqlite3_errmsg(db_);
+        close_file();
+        return is_damage(result) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {"BEGIN IMMEDIATE", &begin_},
+        {"INSERT OR REPLACE INTO kv(key, int_value, text_value) VALUES(?1, ?2, ?3)", &write_},
+        {"COMMIT", &commit_},
+        {"ROLLBACK", &rollback_},
+    };
+    for (const auto& [sql, statement] : statements) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+            SQLITE_OK) {
+            open_error_ = sqlite3_errmsg(db_);
+            close_file();
+            return OpenResult::Failed;
+        }
+    }
+    return OpenResult::Opened;
+}
+
+// Reads the whole table. A damaged file or a table of another shape counts as damaged; a
+// single row of the wrong type is reported and skipped, and stays in the file untouched.
+SqliteStore::OpenResult SqliteStore::load_values() {
+    sqlite3_stmt* check = nullptr;
+    int result = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(check);
+    }
+    if (result != SQLITE_ROW) {
+        open_error_ = sqlite3_errmsg(db_);
+        sqlite3_finalize(check);
+        return is_damage(result) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    sqlite3_finalize(check);
+    if (verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // one log line
+        open_error_ = verdict;
+        return OpenResult::Damaged;
+    }
+
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, int_value, text_value FROM kv", -1, &select,
+                           nullptr) != SQLITE_OK) {
+        std::string why = sqlite3_errmsg(db_);
+        if (!has_table(db_, "kv")) {
+            return OpenResult::Opened;  // a new file: the table is created next
+        }
+        open_error_ = fmt::format("table kv has an unexpected shape: {}", why);
+        return OpenResult::Damaged;
+    }
+    ValueTable loaded;
+    while ((result = sqlite3_step(select)) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        if (sqlite3_column_type(select, 1) == SQLITE_INTEGER) {
+            std::int64_t value = sqlite3_column_int64(select, 1);
+            if (value < std::numeric_limits<int>::min() ||
+                value > std::numeric_limits<int>::max()) {
+                log::error(
+                    "progress store {}: key \"{}\" holds {}, outside the 32-bit range; "
+                    "ignored",
+                    path_, key, value);
+                continue;
+            }
+            loaded.load(std::move(key), static_cast<int>(value));
+        } else if (sqlite3_column_type(select, 2) == SQLITE_TEXT) {
+            std::string text(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)),
+                             static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+            loaded.load(std::move(key), std::move(text));
+        } else {
+            log::error("progress store {}: key \"{}\" holds neither an integer nor text; ignored",
+                       path_, key);
+        }
+    }
+    if (result != SQLITE_DONE) {
+        open_error_ = sqlite3_errmsg(db_);
+        sqlite3_finalize(select);
+        return is_damage(result) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    sqlite3_finalize(select);
+    table_ = std::move(loaded);
+    return OpenResult::Opened;
+}
+
+bool SqliteStore::move_damaged_file_aside() {
+    std::string aside = aside_name(path_);
+    std::error_code error;
+    std::filesystem::rename(path_, aside, error);
+    if (error) {
+        log::error("progress store {}: cannot move the damaged file aside to {}: {}", path_, aside,
+                   error.message());
+        return false;
+    }
+    // The journal files belong to the damaged file; a new file must not pick them up.
+    for (const char* companion : {"-wal", "-shm"}) {
+        if (std::filesystem::exists(path_ + companion, error)) {
+            std::filesystem::rename(path_ + companion, aside + companion, error);
+        }
+    }
+    log::error("progress store {}: damaged file moved aside to {}; starting with empty progress",
+               path_, aside);
+    return true;
+}
+
+void SqliteStore::close_file() {
+    for (sqlite3_stmt** statement : {&begin_, &write_, &commit_, &rollback_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool SqliteStore::run(sqlite3_stmt* statement) {
+    int result = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return result == SQLITE_DONE;
+}
+
+int SqliteStore::get_int(std::string_view key, int fallback) const {
+    return table_.get_int(key, fallback);
+}
+
+void SqliteStore::set_int(std::string_view key, int value) {
+    table_.set(key, value);
+}
+
+std::string SqliteStore::get_string(std::string_view key, std::string_view fallback) const {
+    return table_.get_string(key, fallback);
+}
+
+void SqliteStore::set_string(std::string_view key, std::string_view value) {
+    table_.set(key, std::string(value));
+}
+
+bool SqliteStore::has_key(std::string_view key) const {
+    return table_.has_key(key);
+}
+
+bool SqliteStore::has_pending() const {
+    return table_.has_pending();
+}
+
+bool SqliteStore::save() {
+    if (!table_.has_pending()) {
+        return true;
+    }
+    if (!db_) {
+        log::error(
+            "progress store {}: not saved, the file could not be opened for writing; {} "
+            "value(s) stay in memory only",
+            path_, table_.pending().size());
+        return false;
+    }
+    bool written = run(begin_);
+    for (auto key = table_.pending().begin(); written && key != table_.pending().end(); ++key) {
+        const StoredValue& value = table_.values().find(*key)->second;
+        sqlite3_bind_text(write_, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+        if (const int* number = std::get_if<int>(&value)) {
+            sqlite3_bind_int(write_, 2, *number);
+            sqlite3_bind_null(write_, 3);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_null(write_, 2);
+            sqlite3_bind_text(write_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        }
+        written = run(write_);
+        sqlite3_clear_bindings(write_);
+    }
+    written = written && run(commit_);
+    if (!written) {
+        log::error("progress store {}: save failed ({}); {} value(s) stay pending", path_,
+                   sqlite3_errmsg(db_), table_.pending().size());
+        if (!sqlite3_get_autocommit(db_)) {
+            run(rollback_);
+        }
+        return false;
+    }
+    table_.clear_pending();
+    return true;
+}
+
+std::string SqliteStore::default_path() {
+    std::filesystem::path file;
+    std::string chosen = environment("TRIFORM_STORE");
+    std::string data_home = environment("XDG_DATA_HOME");
+    std::string home = environment("HOME");
+    if (!chosen.empty()) {
+        file = chosen;
+    } else if (!data_home.empty() && std::filesystem::path(data_home).is_absolute()) {
+        file = std::filesystem::path(data_home) / "triform" / "progress.db";
+    } else if (!home.empty()) {
+        file = std::filesystem::path(home) / ".local" / "share" / "triform" / "progress.db";
+    } else {
+        file = "progress.db";  // No home at all: the working folder is the only choice left.
+    }
+    if (file.has_parent_path()) {
+        std::error_code error;
+        std::filesystem::create_directories(file.parent_path(), error);
+        if (error) {
+            log::error("progress store: cannot create folder {}: {}", file.parent_path().string(),
+                       error.message());
+        }
+    }
+    return file.string();
+}
+
+}  // namespace triform
