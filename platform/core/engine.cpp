@@ -108,6 +108,7 @@ void Engine::step(float real_seconds) {
         physics_accumulator_ = 0.0;
     }
 
+    scene.run_before_frame(time_.delta);
     scene.run_invokes();
     scene.run_first_frames();
     scene.run_frames();

@@ -5,6 +5,7 @@
 // Order of one frame:
 //   first-frame calls of newly enabled behaviours
 //   0..n physics steps: physics-step calls, then each system's physics step
+//   systems' before-frame work (user-interface events)
 //   delayed and repeating calls that are due
 //   first-frame calls of behaviours enabled since, then the frame calls
 //   timed routines whose waits are over

@@ -338,6 +338,12 @@ void Scene::run_physics_step(float step_seconds) {
     }
 }
 
+void Scene::run_before_frame(float delta_seconds) {
+    for (const auto& system : systems_) {
+        system->before_frame(delta_seconds);
+    }
+}
+
 void Scene::run_invokes() { invokes_.run_due(time()); }
 
 void Scene::run_frames() {

@@ -80,6 +80,7 @@ public:
     // Frame-loop steps, in the order the engine calls them.
     void run_first_frames();
     void run_physics_step(float step_seconds);
+    void run_before_frame(float delta_seconds);
     void run_invokes();
     void run_frames();
     void run_routines();

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds triform with its tests and runs the whole suite:
+# the unit and headless tests, the content check, and the same tests under ASan+UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+jobs=$(nproc)
+
+echo "== format"
+files=$(git ls-files '*.h' '*.cpp' 2>/dev/null || find platform game app tests bench -name '*.h' -o -name '*.cpp')
+clang-format --dry-run --Werror $files
+
+echo "== build"
+mkdir -p build-test
+./scripts/build.sh build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== content check"
+./build-test/app/triform check
+echo "== tests"
+(cd build-test && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+echo "== sanitizer build (ASan + UBSan)"
+mkdir -p build-asan
+./scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTRIFORM_SANITIZE=ON -DTRIFORM_BUILD_BENCH=OFF
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j "$jobs" --timeout 900)
+echo "== all tests passed"
