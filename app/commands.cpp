@@ -223,8 +223,7 @@ int run_play_command(const std::vector<std::string>& args) {
     }
     Scene* scene = game.engine().scene();
     std::cout << "scene '" << game.engine().active_scene_name() << "' ran "
-              << game.engine().time().frame << " frames; " << scene->object_count()
-              << " objects\n";
+              << game.engine().time().frame << " frames; " << scene->object_count() << " objects\n";
     for (SceneObject* root : scene->roots()) {
         const glm::vec3 e = root->euler_angles();
         std::cout << "  " << root->name() << " rotation (" << e.x << ", " << e.y << ", " << e.z

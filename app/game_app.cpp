@@ -14,7 +14,9 @@
 
 namespace triform {
 
-void register_all_types() { register_demo_types(); }
+void register_all_types() {
+    register_demo_types();
+}
 
 GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
 
@@ -52,8 +54,8 @@ bool GameApp::init(std::vector<std::string>& errors) {
     if (options_.fresh_store) {
         store_ = std::make_unique<MemoryStore>();
     } else {
-        const std::string path =
-            options_.store_path.empty() ? SqliteStore::default_path() : options_.store_path.string();
+        const std::string path = options_.store_path.empty() ? SqliteStore::default_path()
+                                                             : options_.store_path.string();
         store_ = std::make_unique<SqliteStore>(path);
     }
     set_current_store(store_.get());

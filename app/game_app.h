@@ -24,7 +24,7 @@ struct GameOptions {
 };
 
 class GameApp {
-public:
+  public:
     explicit GameApp(GameOptions options);
     ~GameApp();
 
@@ -43,7 +43,7 @@ public:
 
     static std::filesystem::path default_content_dir();
 
-private:
+  private:
     GameOptions options_;
     Engine engine_;
     Input input_;

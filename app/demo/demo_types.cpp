@@ -4,6 +4,8 @@
 
 namespace triform {
 
-void register_demo_types() { register_type<Spinner>("Spinner"); }
+void register_demo_types() {
+    register_type<Spinner>("Spinner");
+}
 
 }  // namespace triform

@@ -4,6 +4,8 @@
 
 namespace triform {
 
-void Spinner::on_frame() { object().rotate(degreesPerSecond * time().delta_time(), Space::Self); }
+void Spinner::on_frame() {
+    object().rotate(degreesPerSecond * time().delta_time(), Space::Self);
+}
 
 }  // namespace triform

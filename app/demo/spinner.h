@@ -8,7 +8,7 @@
 namespace triform {
 
 class Spinner : public Behaviour {
-public:
+  public:
     glm::vec3 degreesPerSecond{0.0f, 90.0f, 0.0f};
 
     void on_frame() override;

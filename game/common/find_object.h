@@ -7,7 +7,7 @@
 namespace triform {
 
 class FindObject {
-public:
+  public:
     // The first object named exactly `name` in the subtree of `parent`, starting with `parent`
     // itself, depth-first pre-order, children in their order. Inactive objects are included.
     // Returns null when nothing matches (or when `parent` is null).

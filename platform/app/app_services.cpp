@@ -5,9 +5,15 @@
 
 namespace triform {
 
-void AppServices::load_scene(std::string_view name) { engine_.load_scene(name); }
-std::string AppServices::active_scene_name() const { return engine_.active_scene_name(); }
-void AppServices::quit() { engine_.request_quit(); }
+void AppServices::load_scene(std::string_view name) {
+    engine_.load_scene(name);
+}
+std::string AppServices::active_scene_name() const {
+    return engine_.active_scene_name();
+}
+void AppServices::quit() {
+    engine_.request_quit();
+}
 
 bool AppServices::is_web_address(std::string_view url) {
     std::string_view rest;

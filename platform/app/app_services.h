@@ -10,7 +10,7 @@ namespace triform {
 class Engine;
 
 class AppServices {
-public:
+  public:
     using UrlLauncher = std::function<bool(const std::string& url)>;
 
     explicit AppServices(Engine& engine) : engine_(engine) {}
@@ -29,7 +29,7 @@ public:
     // True for the addresses open_url accepts: http(s), a host, no blanks or control characters.
     static bool is_web_address(std::string_view url);
 
-private:
+  private:
     Engine& engine_;
     UrlLauncher launcher_;
 };

@@ -29,7 +29,9 @@ int Random::Range(int min, int max) {
     return dist(generator());
 }
 
-void Random::seed(std::uint64_t seed) { generator().seed(seed); }
+void Random::seed(std::uint64_t seed) {
+    generator().seed(seed);
+}
 
 float round_to_decimals(float value, int decimals) {
     const double scale = std::pow(10.0, decimals);

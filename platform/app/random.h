@@ -6,7 +6,7 @@
 namespace triform {
 
 class Random {
-public:
+  public:
     // A float in [min, max] (either order).
     static float Range(float min, float max);
     // An int in [min, max) as the common engines define it (max exclusive; min when equal).

@@ -10,7 +10,7 @@
 namespace triform {
 
 class Settings {
-public:
+  public:
     // Reads a flat JSON object of text values. Errors are listed; what could be read is kept.
     static Settings load(const std::filesystem::path& file, std::vector<std::string>& errors);
 
@@ -19,7 +19,7 @@ public:
     bool has(std::string_view key) const { return values_.contains(key); }
     void set(std::string key, std::string value) { values_[std::move(key)] = std::move(value); }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> values_;
 };
 

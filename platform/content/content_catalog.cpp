@@ -113,8 +113,12 @@ std::vector<std::string> ContentCatalog::template_names() const {
     return names;
 }
 
-bool ContentCatalog::has_scene(std::string_view name) const { return scenes_.contains(name); }
-bool ContentCatalog::has_template(std::string_view name) const { return templates_.contains(name); }
+bool ContentCatalog::has_scene(std::string_view name) const {
+    return scenes_.contains(name);
+}
+bool ContentCatalog::has_template(std::string_view name) const {
+    return templates_.contains(name);
+}
 
 bool ContentCatalog::build_scene(Scene& scene, std::string_view name,
                                  std::vector<std::string>& errors) const {

@@ -21,7 +21,7 @@
 namespace triform {
 
 class ContentCatalog : public ContentSource {
-public:
+  public:
     // Reads build.json in `content_dir`. Returns null and fills `errors` when it is broken.
     static std::unique_ptr<ContentCatalog> open(const std::filesystem::path& content_dir,
                                                 std::vector<std::string>& errors);
@@ -50,7 +50,7 @@ public:
     // Loads every scene and template into scratch scenes and lists every error found.
     std::vector<std::string> check_all(class Engine& engine) const;
 
-private:
+  private:
     ContentCatalog() = default;
     static std::optional<nlohmann::json> read_json(const std::filesystem::path& file,
                                                    const std::string& shown_name,

@@ -22,7 +22,7 @@ struct FileScope {
 };
 
 class ScopeResolver : public RefContext {
-public:
+  public:
     ScopeResolver(const FileScope& scope, const ContentCatalog& catalog)
         : scope_(scope), catalog_(catalog) {}
 
@@ -62,7 +62,7 @@ public:
         return catalog_.has_template(name);
     }
 
-private:
+  private:
     const FileScope& scope_;
     const ContentCatalog& catalog_;
 };
@@ -76,13 +76,14 @@ struct PendingField {
 };
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+    "id",       "name",     "tag",   "layer",      "active",
+    "position", "rotation", "scale", "components", "children"};
 const std::set<std::string, std::less<>> kInstanceKeys = {
-    "template", "id", "name", "tag", "layer", "active", "position", "rotation", "scale",
-    "overrides", "children"};
+    "template", "id",       "name",  "tag",       "layer",   "active",
+    "position", "rotation", "scale", "overrides", "children"};
 
 class Builder {
-public:
+  public:
     Builder(const ContentCatalog& catalog, Scene& scene, std::vector<std::string>& errors)
         : catalog_(catalog), scene_(scene), errors_(errors) {}
 
@@ -143,7 +144,7 @@ public:
         created_.clear();
     }
 
-private:
+  private:
     void error(const std::string& file, const std::string& path, const std::string& message) {
         errors_.push_back(file + ": " + (path.empty() ? "<root>" : path) + ": " + message);
     }
@@ -293,7 +294,8 @@ private:
                 error(outer.file, shown + template_name, "unknown key '" + key + "'");
             }
         }
-        SceneObject* root = build_template(template_name, parent, outer.file, shown + template_name);
+        SceneObject* root =
+            build_template(template_name, parent, outer.file, shown + template_name);
         if (root == nullptr) {
             return nullptr;
         }
@@ -323,7 +325,8 @@ private:
             SceneObject* target = target_path.empty() ? &root : root.find_child(target_path);
             const std::string at = path + "/" + target_path;
             if (target == nullptr) {
-                error(outer.file, path, "overrides: no object '" + target_path + "' in the template");
+                error(outer.file, path,
+                      "overrides: no object '" + target_path + "' in the template");
                 continue;
             }
             if (!patch.is_object()) {
@@ -362,7 +365,7 @@ private:
         }
     }
 
-public:
+  public:
     SceneObject* build_template(const std::string& template_name, SceneObject* parent,
                                 const std::string& used_in, const std::string& used_at) {
         if (!catalog_.has_template(template_name)) {
@@ -397,7 +400,7 @@ public:
         return *scopes_.back();
     }
 
-private:
+  private:
     const ContentCatalog& catalog_;
     Scene& scene_;
     std::vector<std::string>& errors_;

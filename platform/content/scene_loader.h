@@ -26,7 +26,7 @@ class Scene;
 class SceneObject;
 
 class SceneLoader {
-public:
+  public:
     SceneLoader(const ContentCatalog& catalog, Scene& scene) : catalog_(catalog), scene_(scene) {}
 
     // Builds every object of a scene file ({"objects": [...]}) as roots of the scene.
@@ -36,7 +36,7 @@ public:
     SceneObject* load_template(std::string_view template_name, SceneObject* parent,
                                std::vector<std::string>& errors);
 
-private:
+  private:
     const ContentCatalog& catalog_;
     Scene& scene_;
 };

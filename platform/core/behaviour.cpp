@@ -17,14 +17,22 @@ RoutineId Behaviour::start_routine(std::string_view name, Routine routine) {
     return scene().routines().start(*this, name, std::move(routine), time());
 }
 
-void Behaviour::stop_routine(std::string_view name) { scene().routines().stop(*this, name); }
-void Behaviour::stop_routine(RoutineId id) { scene().routines().stop(id); }
-void Behaviour::stop_all_routines() { scene().routines().stop_all(*this); }
+void Behaviour::stop_routine(std::string_view name) {
+    scene().routines().stop(*this, name);
+}
+void Behaviour::stop_routine(RoutineId id) {
+    scene().routines().stop(id);
+}
+void Behaviour::stop_all_routines() {
+    scene().routines().stop_all(*this);
+}
 
 bool Behaviour::is_routine_running(std::string_view name) const {
     return scene().routines().running(*this, name);
 }
-bool Behaviour::is_routine_running(RoutineId id) const { return scene().routines().running(id); }
+bool Behaviour::is_routine_running(RoutineId id) const {
+    return scene().routines().running(id);
+}
 
 void Behaviour::invoke(std::string_view op_name, double delay) {
     invoke_repeating(op_name, delay, -1.0);
@@ -45,14 +53,22 @@ void Behaviour::invoke_repeating(std::string_view op_name, double delay, double 
     scene().invokes().schedule(*this, *op, time().time + std::max(0.0, delay), rate);
 }
 
-void Behaviour::cancel_invoke(std::string_view op_name) { scene().invokes().cancel(*this, op_name); }
-void Behaviour::cancel_invoke() { scene().invokes().cancel_all(*this); }
+void Behaviour::cancel_invoke(std::string_view op_name) {
+    scene().invokes().cancel(*this, op_name);
+}
+void Behaviour::cancel_invoke() {
+    scene().invokes().cancel_all(*this);
+}
 
 bool Behaviour::is_invoking(std::string_view op_name) const {
     return scene().invokes().pending(*this, op_name);
 }
-bool Behaviour::is_invoking() const { return scene().invokes().pending(*this); }
+bool Behaviour::is_invoking() const {
+    return scene().invokes().pending(*this);
+}
 
-const GameTime& Behaviour::time() const { return engine().time(); }
+const GameTime& Behaviour::time() const {
+    return engine().time();
+}
 
 }  // namespace triform

@@ -13,7 +13,7 @@ namespace triform {
 using RoutineId = std::uint64_t;
 
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() { receives_frames_ = true; }
     ~Behaviour() override;
 

@@ -6,8 +6,12 @@
 
 namespace triform {
 
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
 
 std::string_view Component::type_name() const {
     return type_info_ != nullptr ? std::string_view(type_info_->name) : std::string_view("?");
@@ -61,6 +65,8 @@ void Component::apply_active(bool active) {
     }
 }
 
-void Component::update_runnable() { runnable_ = created_ && enabled_ && object_->active_in_hierarchy(); }
+void Component::update_runnable() {
+    runnable_ = created_ && enabled_ && object_->active_in_hierarchy();
+}
 
 }  // namespace triform

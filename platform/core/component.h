@@ -20,7 +20,7 @@ class Engine;
 struct TypeInfo;
 
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -57,11 +57,11 @@ public:
     virtual void on_trigger_stay(const CollisionInfo&) {}
     virtual void on_trigger_end(const CollisionInfo&) {}
 
-protected:
+  protected:
     // Behaviours set this in their constructor to get per-frame and physics-step calls.
     bool receives_frames_ = false;
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     friend class FrameDispatcher;

@@ -11,7 +11,7 @@ class Scene;
 class SceneObject;
 
 class ContentSource {
-public:
+  public:
     virtual ~ContentSource() = default;
     virtual bool has_scene(std::string_view name) const = 0;
     // Builds the named scene's objects into `scene` (not yet started). On failure fills

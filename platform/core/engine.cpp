@@ -10,7 +10,9 @@ Engine* g_current = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 20;
 }  // namespace
 
-Engine::Engine() : previous_current_(g_current) { g_current = this; }
+Engine::Engine() : previous_current_(g_current) {
+    g_current = this;
+}
 
 Engine::~Engine() {
     scene_.reset();
@@ -19,9 +21,13 @@ Engine::~Engine() {
     }
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+    return g_current;
+}
 
-void Engine::set_time_scale(float scale) { time_.time_scale = std::max(0.0f, scale); }
+void Engine::set_time_scale(float scale) {
+    time_.time_scale = std::max(0.0f, scale);
+}
 
 void Engine::add_scene_setup(std::function<void(Scene&)> setup) {
     scene_setups_.push_back(std::move(setup));
@@ -39,7 +45,9 @@ std::unique_ptr<Scene> Engine::make_scene(std::string name) {
     return scene;
 }
 
-std::string Engine::active_scene_name() const { return scene_ ? scene_->name() : std::string(); }
+std::string Engine::active_scene_name() const {
+    return scene_ ? scene_->name() : std::string();
+}
 
 bool Engine::load_scene(std::string_view name) {
     if (content_ == nullptr || !content_->has_scene(name)) {
@@ -68,7 +76,9 @@ bool Engine::load_scene_now(std::string_view name) {
     return true;
 }
 
-void Engine::adopt_scene(std::unique_ptr<Scene> scene) { switch_to(std::move(scene)); }
+void Engine::adopt_scene(std::unique_ptr<Scene> scene) {
+    switch_to(std::move(scene));
+}
 
 void Engine::switch_to(std::unique_ptr<Scene> next) {
     scene_.reset();  // the old scene's objects go first, with their destroyed calls

@@ -27,7 +27,7 @@
 namespace triform {
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -80,7 +80,7 @@ public:
     // Called after each scene starts (tools and the runner hook in here).
     void add_scene_started_listener(std::function<void(Scene&)> listener);
 
-private:
+  private:
     void switch_to(std::unique_ptr<Scene> scene);
 
     GameTime time_;

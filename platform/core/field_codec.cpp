@@ -57,7 +57,9 @@ nlohmann::json encode_object(const ObjectRef& ref) {
     return object != nullptr ? nlohmann::json(object->path()) : nlohmann::json(nullptr);
 }
 
-const TypeInfo* registered_type(std::type_index type) { return TypeRegistry::instance().find(type); }
+const TypeInfo* registered_type(std::type_index type) {
+    return TypeRegistry::instance().find(type);
+}
 
 }  // namespace codec_detail
 
@@ -81,14 +83,16 @@ bool FieldCodec<Color>::decode(const nlohmann::json& j, Color& out, const RefCon
                                std::string& error) {
     if (j.is_string()) {
         const std::string text = j.get<std::string>();
-        const bool shape_ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
-                              text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        const bool shape_ok =
+            (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+            text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!shape_ok) {
             error = "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + j.dump();
             return false;
         }
         auto channel = [&](std::size_t at) {
-            return static_cast<float>(std::strtol(text.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
+            return static_cast<float>(std::strtol(text.substr(at, 2).c_str(), nullptr, 16)) /
+                   255.0f;
         };
         out = {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
         return true;

@@ -232,7 +232,7 @@ template <typename E>
 struct EnumNames;  // static constexpr std::pair<E, const char*> values[] = {...};
 
 template <typename E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
     static std::string type_name() { return "enum"; }
     static nlohmann::json encode(E v) {

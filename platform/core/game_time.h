@@ -5,7 +5,7 @@ namespace triform {
 
 struct GameTime {
     float time_scale = 1.0f;
-    float fixed_delta = 0.02f;        // physics step, scaled seconds
+    float fixed_delta = 0.02f;         // physics step, scaled seconds
     float max_frame_delta = 1.0f / 3;  // long frames are clamped so physics cannot spiral
 
     double time = 0.0;           // scaled seconds since the engine started
@@ -13,7 +13,7 @@ struct GameTime {
     double fixed_time = 0.0;     // scaled time of the last physics step
     float delta = 0.0f;          // scaled duration of this frame; fixed_delta during physics steps
     float unscaled_delta = 0.0f;
-    long frame = 0;             // frames run so far
+    long frame = 0;  // frames run so far
     bool in_physics_step = false;
 
     // What a behaviour's "frame time" is: the physics step inside physics steps.

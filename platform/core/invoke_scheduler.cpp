@@ -66,9 +66,9 @@ void InvokeScheduler::run_due(const GameTime& time) {
     }
     running_ = false;
     if (has_dead_) {
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                      [](const Entry& e) { return e.dead; }),
-                       entries_.end());
+        entries_.erase(
+            std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
+            entries_.end());
         has_dead_ = false;
     }
 }

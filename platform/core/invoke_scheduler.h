@@ -11,7 +11,7 @@
 namespace triform {
 
 class InvokeScheduler {
-public:
+  public:
     void schedule(Behaviour& owner, const OpInfo& op, double due, double rate);
     void cancel(const Behaviour& owner, std::string_view op_name);
     void cancel_all(const Behaviour& owner);
@@ -23,7 +23,7 @@ public:
     std::size_t count() const;
     void reserve(std::size_t n) { entries_.reserve(n); }
 
-private:
+  private:
     struct Entry {
         Behaviour* owner = nullptr;
         const OpInfo* op = nullptr;

@@ -15,8 +15,8 @@ struct Recorder {
     std::shared_ptr<spdlog::logger> logger;
 
     Recorder() {
-        logger = std::make_shared<spdlog::logger>("triform",
-                                                  std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        logger = std::make_shared<spdlog::logger>(
+            "triform", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         logger->set_pattern("[%l] %v");
     }
 
@@ -45,8 +45,12 @@ Recorder& recorder() {
 
 }  // namespace
 
-void info(std::string_view message) { recorder().add(Level::Info, message); }
-void error(std::string_view message) { recorder().add(Level::Error, message); }
+void info(std::string_view message) {
+    recorder().add(Level::Info, message);
+}
+void error(std::string_view message) {
+    recorder().add(Level::Error, message);
+}
 
 std::vector<Line> drain_recorded() {
     Recorder& r = recorder();
@@ -55,13 +59,17 @@ std::vector<Line> drain_recorded() {
     return out;
 }
 
-const std::vector<Line>& recorded() { return recorder().all; }
+const std::vector<Line>& recorded() {
+    return recorder().all;
+}
 
 void clear_recorded() {
     recorder().all.clear();
     recorder().drained = 0;
 }
 
-void set_console_enabled(bool enabled) { recorder().console = enabled; }
+void set_console_enabled(bool enabled) {
+    recorder().console = enabled;
+}
 
 }  // namespace triform::log

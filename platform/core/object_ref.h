@@ -11,7 +11,7 @@ class SceneObject;
 class Component;
 
 struct ObjectId {
-    std::uint32_t index = 0;       // 0 is never a live slot
+    std::uint32_t index = 0;  // 0 is never a live slot
     std::uint32_t generation = 0;
 
     friend bool operator==(ObjectId, ObjectId) = default;
@@ -21,7 +21,7 @@ struct ObjectId {
 // The process-wide table of live scene objects. Every scene draws its slots from it, so a
 // reference kept in a class-wide field across a scene change safely reads as "no object".
 class ObjectTable {
-public:
+  public:
     static ObjectId add(SceneObject* object);
     static void remove(ObjectId id);
     static SceneObject* get(ObjectId id);
@@ -29,7 +29,7 @@ public:
 };
 
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(std::nullptr_t) {}
     ObjectRef(const SceneObject* object);  // NOLINT: a live object converts to its reference
@@ -45,14 +45,14 @@ public:
 
     friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.id_ == b.id_; }
 
-private:
+  private:
     ObjectId id_;
 };
 
 // A reference to a component of type T: valid while its object lives.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* component) { *this = component; }  // NOLINT
@@ -72,7 +72,7 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
 
-private:
+  private:
     ObjectRef object_;
     T* component_ = nullptr;
 };

@@ -61,9 +61,12 @@ SceneObject* ObjectTable::get(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-std::size_t ObjectTable::live_count() { return table().live; }
+std::size_t ObjectTable::live_count() {
+    return table().live;
+}
 
-ObjectRef::ObjectRef(const SceneObject* object) : id_(object != nullptr ? object->id() : ObjectId{}) {}
+ObjectRef::ObjectRef(const SceneObject* object)
+    : id_(object != nullptr ? object->id() : ObjectId{}) {}
 
 SceneObject* ObjectRef::operator->() const {
     SceneObject* object = get();

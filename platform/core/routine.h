@@ -27,7 +27,7 @@ struct WaitRequest {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitRequest wait;
         double wait_started = 0.0;  // clock value when the wait began
@@ -59,7 +59,7 @@ public:
     Handle release() { return std::exchange(handle_, {}); }
     bool valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     void reset() {
         if (handle_) {
             handle_.destroy();
@@ -78,11 +78,17 @@ struct WaitAwaiter {
 };
 
 // Waits t seconds of scaled time (frozen while the time scale is 0).
-inline WaitAwaiter wait_seconds(double t) { return {{WaitKind::ScaledSeconds, t}}; }
+inline WaitAwaiter wait_seconds(double t) {
+    return {{WaitKind::ScaledSeconds, t}};
+}
 // Waits t seconds of unscaled time (runs on while the game is paused).
-inline WaitAwaiter wait_unscaled_seconds(double t) { return {{WaitKind::UnscaledSeconds, t}}; }
+inline WaitAwaiter wait_unscaled_seconds(double t) {
+    return {{WaitKind::UnscaledSeconds, t}};
+}
 // Waits for the next frame.
-inline WaitAwaiter wait_frame() { return {{WaitKind::Frame}}; }
+inline WaitAwaiter wait_frame() {
+    return {{WaitKind::Frame}};
+}
 
 // Waits until `condition()` holds, checked once per frame. The callable must outlive the wait
 // (a lambda stored in a local of the routine does).

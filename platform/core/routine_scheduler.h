@@ -12,11 +12,10 @@
 namespace triform {
 
 class RoutineScheduler {
-public:
+  public:
     ~RoutineScheduler();
 
-    RoutineId start(Behaviour& owner, std::string_view name, Routine routine,
-                    const GameTime& time);
+    RoutineId start(Behaviour& owner, std::string_view name, Routine routine, const GameTime& time);
     void stop(const Behaviour& owner, std::string_view name);
     void stop(RoutineId id);
     void stop_all(const Behaviour& owner);
@@ -28,7 +27,7 @@ public:
     std::size_t count() const;
     void reserve(std::size_t n) { entries_.reserve(n); }
 
-private:
+  private:
     struct Entry {
         Behaviour* owner = nullptr;
         Routine::Handle handle;

@@ -31,7 +31,9 @@ Scene::~Scene() {
     systems_.clear();
 }
 
-const GameTime& Scene::time() const { return engine_->time(); }
+const GameTime& Scene::time() const {
+    return engine_->time();
+}
 
 SceneObject& Scene::create_object(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
@@ -130,7 +132,9 @@ void Scene::destroy(const ObjectRef& object, double delay) {
     }
 }
 
-void Scene::destroy_immediate(SceneObject& object) { destroy_now(object); }
+void Scene::destroy_immediate(SceneObject& object) {
+    destroy_now(object);
+}
 
 void Scene::collect_subtree(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
@@ -189,7 +193,9 @@ void Scene::destroy_now(SceneObject& object) {
     }
 }
 
-void Scene::attach_root(SceneObject& object) { roots_.push_back(object.id_); }
+void Scene::attach_root(SceneObject& object) {
+    roots_.push_back(object.id_);
+}
 
 void Scene::detach_root(SceneObject& object) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), object.id_), roots_.end());
@@ -235,7 +241,8 @@ SceneObject* Scene::find(std::string_view name) const {
         return false;
     };
     for (ObjectId id : roots_) {
-        if (const SceneObject* root = ObjectTable::get(id); root != nullptr && visit_active(*root, visit)) {
+        if (const SceneObject* root = ObjectTable::get(id);
+            root != nullptr && visit_active(*root, visit)) {
             break;
         }
     }
@@ -252,7 +259,8 @@ SceneObject* Scene::find_with_tag(std::string_view tag) const {
         return false;
     };
     for (ObjectId id : roots_) {
-        if (const SceneObject* root = ObjectTable::get(id); root != nullptr && visit_active(*root, visit)) {
+        if (const SceneObject* root = ObjectTable::get(id);
+            root != nullptr && visit_active(*root, visit)) {
             break;
         }
     }
@@ -344,7 +352,9 @@ void Scene::run_before_frame(float delta_seconds) {
     }
 }
 
-void Scene::run_invokes() { invokes_.run_due(time()); }
+void Scene::run_invokes() {
+    invokes_.run_due(time());
+}
 
 void Scene::run_frames() {
     const std::size_t count = frame_list_.size();  // spawned this frame: next frame
@@ -364,7 +374,9 @@ void Scene::run_frames() {
     }
 }
 
-void Scene::run_routines() { routines_.resume_due(time()); }
+void Scene::run_routines() {
+    routines_.resume_due(time());
+}
 
 void Scene::run_after_frame(float delta_seconds) {
     for (const auto& system : systems_) {

@@ -18,7 +18,7 @@ namespace triform {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -88,7 +88,7 @@ public:
     void run_late_frames();
     void run_end_of_frame();
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
 

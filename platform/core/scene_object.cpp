@@ -9,7 +9,9 @@
 
 namespace triform {
 
-const TypeInfo* type_info_for(std::type_index type) { return TypeRegistry::instance().find(type); }
+const TypeInfo* type_info_for(std::type_index type) {
+    return TypeRegistry::instance().find(type);
+}
 
 SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(&scene), id_(ObjectTable::add(this)), name_(std::move(name)) {}
@@ -82,7 +84,9 @@ void SceneObject::propagate_active_for_new(bool parent_active) {
 
 // ---- hierarchy ----------------------------------------------------------------------------
 
-SceneObject* SceneObject::parent() const { return ObjectTable::get(parent_); }
+SceneObject* SceneObject::parent() const {
+    return ObjectTable::get(parent_);
+}
 
 SceneObject* SceneObject::child(std::size_t index) const {
     return index < children_.size() ? ObjectTable::get(children_[index]) : nullptr;
@@ -119,7 +123,8 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world_pose) {
     if (keep_world_pose) {
         set_position(world_position);
         set_rotation(world_rotation);
-        const glm::vec3 parent_scale = new_parent != nullptr ? new_parent->lossy_scale() : glm::vec3(1);
+        const glm::vec3 parent_scale =
+            new_parent != nullptr ? new_parent->lossy_scale() : glm::vec3(1);
         local_scale_ = world_scale / glm::max(parent_scale, glm::vec3(1e-6f));
     }
     if (live_) {
@@ -175,7 +180,9 @@ void SceneObject::set_local_rotation(const glm::quat& rotation) {
     local_rotation_ = glm::normalize(rotation);
 }
 
-glm::vec3 SceneObject::local_euler_angles() const { return euler_degrees_from_quat(local_rotation_); }
+glm::vec3 SceneObject::local_euler_angles() const {
+    return euler_degrees_from_quat(local_rotation_);
+}
 
 void SceneObject::set_local_euler_angles(const glm::vec3& degrees) {
     local_rotation_ = quat_from_euler_degrees(degrees);
@@ -188,7 +195,9 @@ glm::mat4 SceneObject::local_to_world() const {
     return p != nullptr ? p->local_to_world() * local : local;
 }
 
-glm::mat4 SceneObject::world_to_local() const { return glm::inverse(local_to_world()); }
+glm::mat4 SceneObject::world_to_local() const {
+    return glm::inverse(local_to_world());
+}
 
 glm::vec3 SceneObject::position() const {
     const SceneObject* p = parent();
@@ -211,7 +220,9 @@ void SceneObject::set_rotation(const glm::quat& world_rotation) {
                                                   : world_rotation);
 }
 
-glm::vec3 SceneObject::euler_angles() const { return euler_degrees_from_quat(rotation()); }
+glm::vec3 SceneObject::euler_angles() const {
+    return euler_degrees_from_quat(rotation());
+}
 
 void SceneObject::set_euler_angles(const glm::vec3& degrees) {
     set_rotation(quat_from_euler_degrees(degrees));
@@ -222,9 +233,15 @@ glm::vec3 SceneObject::lossy_scale() const {
     return p != nullptr ? p->lossy_scale() * local_scale_ : local_scale_;
 }
 
-glm::vec3 SceneObject::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 SceneObject::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 SceneObject::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 SceneObject::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 SceneObject::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 SceneObject::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
 
 void SceneObject::translate(const glm::vec3& offset, Space space) {
     set_position(position() + (space == Space::Self ? rotation() * offset : offset));

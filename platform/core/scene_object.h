@@ -18,7 +18,7 @@ namespace triform {
 enum class Space { World, Self };
 
 class SceneObject {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -115,7 +115,7 @@ public:
     // Set while the object waits for end-of-frame removal.
     bool pending_destroy() const { return pending_destroy_; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
 

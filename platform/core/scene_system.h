@@ -6,7 +6,7 @@ namespace triform {
 class Scene;
 
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     // After a loaded scene's created and enabled calls, before its first frame.
     virtual void on_scene_started() {}

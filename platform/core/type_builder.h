@@ -16,7 +16,7 @@ namespace triform {
 
 template <typename T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     TypeInfo& info() { return info_; }
@@ -124,7 +124,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     void replace_or_add(FieldInfo f) {
         for (FieldInfo& existing : info_.fields) {
             if (existing.name == f.name) {
@@ -139,7 +139,9 @@ private:
 };
 
 template <typename T>
-concept Reflectable = requires(TypeBuilder<T>& builder) { T::reflect(builder); };
+concept Reflectable = requires(TypeBuilder<T>& builder) {
+    T::reflect(builder);
+};
 
 // Adds T to the registry under `name`; T::reflect(builder) describes its fields and operations.
 // Registering a type twice keeps the first registration.

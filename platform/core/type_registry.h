@@ -22,7 +22,7 @@ class Component;
 // Turns the references found in field values into objects: {"ref": "id"} in scene files,
 // an object path in runner scripts. Also knows which templates exist.
 class RefContext {
-public:
+  public:
     virtual ~RefContext() = default;
     // Returns false and sets `error` when the value names no object. A JSON null is "no object".
     virtual bool resolve(const nlohmann::json& value, ObjectRef& out, std::string& error) const = 0;
@@ -57,7 +57,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
 
     TypeInfo& add(std::string name, std::type_index type,
@@ -66,7 +66,7 @@ public:
     const TypeInfo* find(std::type_index type) const;
     std::vector<const TypeInfo*> all() const;
 
-private:
+  private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> by_name_;
     std::unordered_map<std::type_index, TypeInfo*> by_type_;

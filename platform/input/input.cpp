@@ -23,7 +23,9 @@ bool key_from_name(std::string_view name, Key& out) {
     return false;
 }
 
-std::string_view key_name(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+std::string_view key_name(Key key) {
+    return kKeyNames[static_cast<std::size_t>(key)];
+}
 
 bool Input::mouse_button(int button) const {
     return button >= 0 && button < kButtons && buttons_[static_cast<std::size_t>(button)];

@@ -43,7 +43,7 @@ std::string_view key_name(Key key);
 enum class RuntimePlatform { Desktop, Android, IPhone, Headless };
 
 class Input {
-public:
+  public:
     // ---- what the game reads ----
     int touch_count() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
@@ -89,7 +89,7 @@ public:
     // Builds this frame's state from the events since the last call.
     void begin_frame();
 
-private:
+  private:
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
 
     struct Finger {

@@ -27,7 +27,7 @@ std::map<std::string, SimRunner::Query>& queries() {
 
 // Field values in scripts name objects by path ("level/General"); null is no object.
 class PathContext : public RefContext {
-public:
+  public:
     explicit PathContext(Engine& engine) : engine_(engine) {}
     bool resolve(const json& value, ObjectRef& out, std::string& error) const override {
         if (value.is_null()) {
@@ -50,7 +50,7 @@ public:
         return engine_.content() != nullptr && engine_.content()->has_template(name);
     }
 
-private:
+  private:
     Engine& engine_;
 };
 
@@ -84,7 +84,9 @@ const TypeInfo* type_named(const json& spec, std::string& error) {
     return type;
 }
 
-json vec_json(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+json vec_json(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
 
 }  // namespace
 
@@ -147,8 +149,8 @@ bool SimRunner::validate(const json& script, std::string& error) const {
         error = "actions: expected a list";
         return false;
     }
-    static const char* kBuiltIn[] = {"touch", "mouse",     "key",        "call",
-                                     "set",   "set_static", "place",     "store",
+    static const char* kBuiltIn[] = {"touch",      "mouse",      "key",        "call",
+                                     "set",        "set_static", "place",      "store",
                                      "save_store", "load_scene", "time_scale", "query"};
     for (std::size_t i = 0; i < script["actions"].size(); ++i) {
         const json& a = script["actions"][i];
@@ -225,7 +227,8 @@ int SimRunner::run(const json& script) {
 
 bool SimRunner::apply(const json& action, std::string& error) {
     const std::string name = action["do"].get<std::string>();
-    const std::string prefix = "action '" + name + "' at " + fmt::format("{:g}", action.value("at", 0.0)) + " s: ";
+    const std::string prefix =
+        "action '" + name + "' at " + fmt::format("{:g}", action.value("at", 0.0)) + " s: ";
     auto fail = [&](const std::string& message) {
         error = prefix + message;
         return false;
@@ -237,11 +240,13 @@ bool SimRunner::apply(const json& action, std::string& error) {
     if (name == "touch") {
         double finger = 0, x = 0, y = 0;
         std::string phase;
-        if (!read_number(action, "finger", finger, message) || !read_string(action, "phase", phase, message)) {
+        if (!read_number(action, "finger", finger, message) ||
+            !read_string(action, "phase", phase, message)) {
             return fail(message);
         }
         const bool needs_position = phase != "cancelled" && phase != "canceled";
-        if (needs_position && (!read_number(action, "x", x, message) || !read_number(action, "y", y, message))) {
+        if (needs_position &&
+            (!read_number(action, "x", x, message) || !read_number(action, "y", y, message))) {
             return fail(message);
         }
         const int id = static_cast<int>(finger);
@@ -295,7 +300,8 @@ bool SimRunner::apply(const json& action, std::string& error) {
         }
         const OpInfo* op = component->type_info()->find_op(op_name);
         if (op == nullptr) {
-            return fail(std::string(component->type_name()) + " has no operation '" + op_name + "'");
+            return fail(std::string(component->type_name()) + " has no operation '" + op_name +
+                        "'");
         }
         if (!op->argument_type.empty() && !action.contains("arg")) {
             return fail(op_name + " needs \"arg\" (" + op->argument_type + ")");
@@ -450,7 +456,8 @@ bool SimRunner::run_query(const json& action, std::string& error) {
                 const FieldInfo* field = component->type_info()->find_field(field_name);
                 if (field == nullptr) {
                     ok = false;
-                    message = std::string(component->type_name()) + " has no field '" + field_name + "'";
+                    message =
+                        std::string(component->type_name()) + " has no field '" + field_name + "'";
                 } else {
                     value = field->read(component);
                 }
@@ -471,15 +478,18 @@ bool SimRunner::run_query(const json& action, std::string& error) {
                 }
             }
         } else if (kind == "store_int") {
-            value = spec["store_int"].is_string() ? json(store_.get_int(spec["store_int"].get<std::string>(), 0))
-                                                  : json();
+            value = spec["store_int"].is_string()
+                        ? json(store_.get_int(spec["store_int"].get<std::string>(), 0))
+                        : json();
         } else if (kind == "store_text") {
-            value = spec["store_text"].is_string() ? json(store_.get_string(spec["store_text"].get<std::string>()))
-                                                   : json();
+            value = spec["store_text"].is_string()
+                        ? json(store_.get_string(spec["store_text"].get<std::string>()))
+                        : json();
         } else if (kind == "log") {
             value = json::array();
             for (const log::Line& line : log::drain_recorded()) {
-                value.push_back((line.level == log::Level::Error ? "error: " : "info: ") + line.text);
+                value.push_back((line.level == log::Level::Error ? "error: " : "info: ") +
+                                line.text);
             }
         } else if (kind == "scene") {
             value = engine_.active_scene_name();
@@ -501,7 +511,8 @@ bool SimRunner::run_query(const json& action, std::string& error) {
         result["value"] = value;
         results.push_back(result);
     }
-    json line = {{"t", std::round(now_ * 1e6) / 1e6}, {"frame", engine_.time().frame}, {"results", results}};
+    json line = {
+        {"t", std::round(now_ * 1e6) / 1e6}, {"frame", engine_.time().frame}, {"results", results}};
     if (action.contains("label")) {
         line["label"] = action["label"];
     }

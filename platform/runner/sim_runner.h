@@ -24,8 +24,9 @@ class Input;
 class KeyValueStore;
 
 class SimRunner {
-public:
-    using Action = std::function<bool(SimRunner&, const nlohmann::json& action, std::string& error)>;
+  public:
+    using Action =
+        std::function<bool(SimRunner&, const nlohmann::json& action, std::string& error)>;
     using Query = std::function<bool(SimRunner&, const nlohmann::json& spec, nlohmann::json& value,
                                      std::string& error)>;
 
@@ -41,7 +42,9 @@ public:
     bool validate(const nlohmann::json& script, std::string& error) const;
 
     // Called after every frame (screenshots hook in here).
-    void set_after_frame(std::function<void(double seconds)> hook) { after_frame_ = std::move(hook); }
+    void set_after_frame(std::function<void(double seconds)> hook) {
+        after_frame_ = std::move(hook);
+    }
 
     Engine& engine() { return engine_; }
     Input& input() { return input_; }
@@ -52,7 +55,7 @@ public:
     SceneObject* object_at(const nlohmann::json& spec, const char* key, std::string& error);
     Component* component_at(const nlohmann::json& spec, std::string& error);
 
-private:
+  private:
     bool apply(const nlohmann::json& action, std::string& error);
     bool run_query(const nlohmann::json& action, std::string& error);
 

@@ -14,7 +14,7 @@
 namespace triform {
 
 class CoreFixture : public testing::Test {
-public:
+  public:
     // Writes every lifecycle call to the fixture's journal as "<label>.<call>".
     struct Recorder : Behaviour {
         CoreFixture* fixture = nullptr;
@@ -78,7 +78,7 @@ public:
     void journal_add(std::string entry) { journal_.push_back(std::move(entry)); }
     void clear_journal() { journal_.clear(); }
 
-private:
+  private:
     std::vector<std::string> journal_;  // first: the engine's teardown still writes to it
     Engine engine_;
     std::unique_ptr<Scene> scene_owner_;

@@ -15,7 +15,7 @@ using testing::HasSubstr;
 using testing_support::Probe;
 
 class LoaderTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing_support::register_probe();
         std::vector<std::string> errors;
@@ -70,8 +70,8 @@ TEST_F(LoaderTest, TemplateInstanceKeepsItsOwnReferencesAndTakesOverrides) {
     SceneObject* body = scene.find_path("Rig/Body");
     ASSERT_NE(body, nullptr);
     auto* probe = body->get_component<Probe>();
-    EXPECT_EQ(probe->count, 42);                                 // override wins
-    EXPECT_EQ(probe->target.get(), scene.find_path("level"));   // override's scene reference
+    EXPECT_EQ(probe->count, 42);                               // override wins
+    EXPECT_EQ(probe->target.get(), scene.find_path("level"));  // override's scene reference
     EXPECT_FALSE(scene.find_path("Rig/Body/Gun")->active_self());
     EXPECT_EQ(scene.find_path("Rig")->position(), glm::vec3(10, 0, 0));
 }
@@ -79,10 +79,16 @@ TEST_F(LoaderTest, TemplateInstanceKeepsItsOwnReferencesAndTakesOverrides) {
 TEST_F(LoaderTest, ReportsEveryErrorWithFileObjectAndField) {
     const std::string errors = errors_of("broken");
     EXPECT_THAT(errors, HasSubstr("scenes/broken.json: A: unknown key 'positon'"));
-    EXPECT_THAT(errors, HasSubstr("scenes/broken.json: A: components[0]: unknown component type 'NoSuchType'"));
-    EXPECT_THAT(errors, HasSubstr("scenes/broken.json: A: components[1] (Probe).count: expected int, got text"));
-    EXPECT_THAT(errors, HasSubstr("scenes/broken.json: A: components[1] (Probe).nope: unknown field"));
-    EXPECT_THAT(errors, HasSubstr("(Probe).target: dangling reference: no object with id 'missing'"));
+    EXPECT_THAT(
+        errors,
+        HasSubstr("scenes/broken.json: A: components[0]: unknown component type 'NoSuchType'"));
+    EXPECT_THAT(
+        errors,
+        HasSubstr("scenes/broken.json: A: components[1] (Probe).count: expected int, got text"));
+    EXPECT_THAT(errors,
+                HasSubstr("scenes/broken.json: A: components[1] (Probe).nope: unknown field"));
+    EXPECT_THAT(errors,
+                HasSubstr("(Probe).target: dangling reference: no object with id 'missing'"));
     EXPECT_THAT(errors, HasSubstr("scenes/broken.json: C: duplicate id 'dup'"));
     EXPECT_THAT(errors, HasSubstr("no template named 'Nowhere'"));
 }

@@ -36,6 +36,8 @@ struct Probe : Behaviour {
     }
 };
 
-inline void register_probe() { register_type<Probe>("Probe"); }
+inline void register_probe() {
+    register_type<Probe>("Probe");
+}
 
 }  // namespace triform::testing_support

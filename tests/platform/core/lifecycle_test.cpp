@@ -21,9 +21,9 @@ TEST_F(CoreFixture, LoadedSceneRunsEveryCreatedAndEnabledBeforeAnyFirstFrame) {
     add<Recorder>(inactive, "c");
     start();
     step();
-    EXPECT_THAT(journal(), ElementsAre("a.created", "a.enabled", "b.created", "b.enabled",
-                                       "a.first", "b.first", "a.frame", "b.frame", "a.late",
-                                       "b.late"));
+    EXPECT_THAT(journal(),
+                ElementsAre("a.created", "a.enabled", "b.created", "b.enabled", "a.first",
+                            "b.first", "a.frame", "b.frame", "a.late", "b.late"));
     (void)a;
     (void)b;
 }

@@ -28,11 +28,13 @@ struct Timer : Behaviour {
     void Ping() { ++pings; }
     void Tick() { ++ticks; }
 
-    static void reflect(TypeBuilder<Timer>& t) { t.op("Ping", &Timer::Ping).op("Tick", &Timer::Tick); }
+    static void reflect(TypeBuilder<Timer>& t) {
+        t.op("Ping", &Timer::Ping).op("Tick", &Timer::Tick);
+    }
 };
 
 class RoutineTest : public CoreFixture {
-protected:
+  protected:
     RoutineTest() {
         register_type<Timer>("Timer");
         timer_ = &create("Clock").add_component<Timer>();
