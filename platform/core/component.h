@@ -9,6 +9,7 @@
 //   destroyed -> when its object is removed (end of frame), after disabled.
 // Collision and trigger notifications reach every component of the object, enabled or not.
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/collision_info.h"
 #include "platform/core/object_ref.h"
@@ -57,6 +58,28 @@ class Component {
     virtual void on_trigger_stay(const CollisionInfo&) {}
     virtual void on_trigger_end(const CollisionInfo&) {}
 
+    // Which of the per-frame calls a type overrides, so the frame loop calls only those.
+    enum CallMask : unsigned {
+        kFrameCall = 1,
+        kLateFrameCall = 2,
+        kPhysicsStepCall = 4,
+        kAllCalls = 7
+    };
+    template <typename T>
+    static constexpr unsigned calls_overridden_by() {
+        unsigned mask = 0;
+        if (!std::is_same_v<decltype(&T::on_frame), void (Component::*)()>) {
+            mask |= kFrameCall;
+        }
+        if (!std::is_same_v<decltype(&T::on_late_frame), void (Component::*)()>) {
+            mask |= kLateFrameCall;
+        }
+        if (!std::is_same_v<decltype(&T::on_physics_step), void (Component::*)()>) {
+            mask |= kPhysicsStepCall;
+        }
+        return mask;
+    }
+
   protected:
     // Behaviours set this in their constructor to get per-frame and physics-step calls.
     bool receives_frames_ = false;
@@ -66,9 +89,10 @@ class Component {
     friend class Scene;
     friend class FrameDispatcher;
 
-    void attach(SceneObject* object, const TypeInfo* type) {
+    void attach(SceneObject* object, const TypeInfo* type, unsigned calls) {
         object_ = object;
         type_info_ = type;
+        calls_ = calls;
     }
     // Runs the lifecycle for a change of the owner's active-in-hierarchy state.
     void apply_active(bool active);
@@ -81,6 +105,8 @@ class Component {
     bool started_ = false;
     bool runnable_ = false;
     bool in_frame_list_ = false;
+    bool awaiting_first_frame_ = false;
+    unsigned calls_ = kAllCalls;  // listed in the scene's pending first frames
     bool destroying_ = false;
 };
 

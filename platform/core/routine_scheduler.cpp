@@ -1,8 +1,23 @@
 #include "platform/core/routine_scheduler.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace triform {
+namespace {
+
+// Routine names are few and reused; each is stored once for the process.
+std::string_view intern(std::string_view name) {
+    static std::set<std::string, std::less<>> names;
+    auto it = names.find(name);
+    if (it == names.end()) {
+        it = names.emplace(name).first;
+    }
+    return *it;
+}
+
+}  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
     for (Entry& e : entries_) {
@@ -20,7 +35,7 @@ RoutineId RoutineScheduler::start(Behaviour& owner, std::string_view name, Routi
     Entry entry;
     entry.owner = &owner;
     entry.handle = routine.release();
-    entry.name = std::string(name);
+    entry.name = intern(name);
     entry.id = next_id_++;
     const RoutineId id = entry.id;
     entries_.push_back(std::move(entry));

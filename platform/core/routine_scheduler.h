@@ -31,7 +31,7 @@ class RoutineScheduler {
     struct Entry {
         Behaviour* owner = nullptr;
         Routine::Handle handle;
-        std::string name;
+        std::string_view name;  // interned: starting a routine allocates no name
         RoutineId id = 0;
         bool running = false;  // inside a resume: stopping is deferred until it suspends
         bool dead = false;

@@ -9,6 +9,7 @@ namespace triform {
 
 Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
     frame_list_.reserve(256);
+    first_frame_list_.reserve(64);
     destroy_queue_.reserve(64);
 }
 
@@ -27,6 +28,7 @@ Scene::~Scene() {
     }
     // Systems go before objects so that their teardown still finds the world it drew on.
     frame_list_.clear();
+    first_frame_list_.clear();
     objects_.clear();
     systems_.clear();
 }
@@ -177,6 +179,13 @@ void Scene::destroy_now(SceneObject& object) {
                 }
                 c.in_frame_list_ = false;
             }
+            if (c.awaiting_first_frame_) {
+                auto it = std::find(first_frame_list_.begin(), first_frame_list_.end(), &c);
+                if (it != first_frame_list_.end()) {
+                    *it = nullptr;
+                }
+                c.awaiting_first_frame_ = false;
+            }
         }
     }
     object.detach_from_parent();
@@ -202,11 +211,17 @@ void Scene::detach_root(SceneObject& object) {
 }
 
 void Scene::enlist(Component& component) {
-    if (!component.receives_frames_ || component.in_frame_list_) {
+    if (!component.receives_frames_) {
         return;
     }
-    component.in_frame_list_ = true;
-    frame_list_.push_back(&component);
+    if (!component.in_frame_list_) {
+        component.in_frame_list_ = true;
+        frame_list_.push_back(&component);
+    }
+    if (!component.started_ && !component.awaiting_first_frame_) {
+        component.awaiting_first_frame_ = true;
+        first_frame_list_.push_back(&component);
+    }
 }
 
 // ---- lookups ------------------------------------------------------------------------------
@@ -323,21 +338,38 @@ SceneSystem& Scene::add_system(std::unique_ptr<SceneSystem> system) {
 // ---- frame loop ---------------------------------------------------------------------------
 
 void Scene::run_first_frames() {
+    if (first_frame_list_.empty()) {
+        return;
+    }
     // Live size: behaviours enabled by a first-frame call start in the same pass.
-    for (std::size_t i = 0; i < frame_list_.size(); ++i) {
-        Component* c = frame_list_[i];
+    for (std::size_t i = 0; i < first_frame_list_.size(); ++i) {
+        Component* c = first_frame_list_[i];
         if (c != nullptr && c->runnable_ && !c->started_) {
             c->started_ = true;
             c->on_first_frame();
         }
     }
+    // Keep only those still waiting (disabled before their first frame).
+    std::size_t kept = 0;
+    for (Component* c : first_frame_list_) {
+        if (c == nullptr) {
+            continue;
+        }
+        if (c->started_) {
+            c->awaiting_first_frame_ = false;
+        } else {
+            first_frame_list_[kept++] = c;
+        }
+    }
+    first_frame_list_.resize(kept);
 }
 
 void Scene::run_physics_step(float step_seconds) {
     const std::size_t count = frame_list_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = frame_list_[i];
-        if (c != nullptr && c->runnable_ && c->started_) {
+        if (c != nullptr && (c->calls_ & Component::kPhysicsStepCall) != 0 && c->runnable_ &&
+            c->started_) {
             c->on_physics_step();
         }
     }
@@ -370,7 +402,9 @@ void Scene::run_frames() {
                 continue;
             }
         }
-        c->on_frame();
+        if ((c->calls_ & Component::kFrameCall) != 0) {
+            c->on_frame();
+        }
     }
 }
 
@@ -388,7 +422,8 @@ void Scene::run_late_frames() {
     const std::size_t count = frame_list_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = frame_list_[i];
-        if (c != nullptr && c->runnable_ && c->started_) {
+        if (c != nullptr && (c->calls_ & Component::kLateFrameCall) != 0 && c->runnable_ &&
+            c->started_) {
             c->on_late_frame();
         }
     }

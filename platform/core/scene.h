@@ -105,7 +105,8 @@ class Scene {
     bool tearing_down_ = false;
     std::vector<std::unique_ptr<SceneObject>> objects_;  // owner of every object
     std::vector<ObjectId> roots_;
-    std::vector<Component*> frame_list_;  // components with frame calls; null = removed
+    std::vector<Component*> frame_list_;        // components with frame calls; null = removed
+    std::vector<Component*> first_frame_list_;  // enabled but not started yet; null = removed
     bool frame_list_dirty_ = false;
     struct DelayedDestroy {
         ObjectRef object;

@@ -304,8 +304,14 @@ glm::vec3 SceneObject::inverse_transform_direction(const glm::vec3& world_direct
 // ---- components ---------------------------------------------------------------------------
 
 Component& SceneObject::add_component(std::unique_ptr<Component> component, const TypeInfo* type) {
+    return add_component(std::move(component), type,
+                         type != nullptr ? type->calls : Component::kAllCalls);
+}
+
+Component& SceneObject::add_component(std::unique_ptr<Component> component, const TypeInfo* type,
+                                      unsigned calls) {
     Component& added = *component;
-    added.attach(this, type);
+    added.attach(this, type, calls);
     components_.push_back(std::move(component));
     if (live_ && active_in_hierarchy_) {
         added.apply_active(true);

@@ -96,6 +96,8 @@ class SceneObject {
     template <typename T, typename... Args>
     T& add_component(Args&&... args);
     Component& add_component(std::unique_ptr<Component> component, const TypeInfo* type);
+    Component& add_component(std::unique_ptr<Component> component, const TypeInfo* type,
+                             unsigned calls);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     template <typename T>
@@ -147,7 +149,8 @@ template <typename T, typename... Args>
 T& SceneObject::add_component(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& result = *component;
-    add_component(std::move(component), type_info_for(typeid(T)));
+    add_component(std::move(component), type_info_for(typeid(T)),
+                  Component::calls_overridden_by<T>());
     return result;
 }
 

@@ -156,6 +156,7 @@ const TypeInfo& register_type(std::string name) {
         factory = [] { return std::make_unique<T>(); };
     }
     TypeInfo& info = registry.add(std::move(name), typeid(T), std::move(factory));
+    info.calls = Component::calls_overridden_by<T>();
     if constexpr (Reflectable<T>) {
         TypeBuilder<T> builder(info);
         T::reflect(builder);

@@ -49,6 +49,7 @@ struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
+    unsigned calls = 7;  // Component::CallMask of the frame calls the type overrides
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
 

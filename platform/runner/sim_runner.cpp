@@ -418,7 +418,21 @@ bool SimRunner::run_query(const json& action, std::string& error) {
             error = "each query is an object such as {\"active\": \"level\"}";
             return false;
         }
-        const std::string kind = spec.begin().key();
+        // JSON objects keep their keys sorted, so the kind is the key that names a query, not
+        // the first key ({"field": ..., "component": ..., "name": ...} starts with "component").
+        static const char* kBuiltInQueries[] = {
+            "active",    "active_self", "exists", "position", "rotation", "field",     "static",
+            "store_int", "store_text",  "log",    "scene",    "time",     "time_scale"};
+        std::string kind = spec.begin().key();
+        for (const auto& item : spec.items()) {
+            const bool known = std::any_of(std::begin(kBuiltInQueries), std::end(kBuiltInQueries),
+                                           [&](const char* q) { return item.key() == q; }) ||
+                               queries().contains(item.key());
+            if (known) {
+                kind = item.key();
+                break;
+            }
+        }
         json value;
         std::string message;
         bool ok = true;

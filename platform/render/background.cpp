@@ -1,0 +1,73 @@
+#include "platform/render/background.h"
+
+#include "platform/render/gl_functions.h"
+
+namespace triform::render {
+namespace {
+
+// One triangle covering the viewport, made from the vertex index (no buffers needed).
+constexpr const char* kVertex = R"(
+out float v_height;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_height = corner.y;  // 0 at the bottom edge, 1 at the top edge
+    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(
+in float v_height;
+uniform vec4 u_top;
+uniform vec4 u_horizon;
+out vec4 frag_color;
+void main() {
+    frag_color = mix(u_horizon, u_top, clamp(v_height, 0.0, 1.0));
+}
+)";
+
+void clear_depth_and_colour_in(const PixelRect& viewport, const glm::vec4* color) {
+    gl::Viewport(viewport.origin.x, viewport.origin.y, viewport.size.x, viewport.size.y);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(viewport.origin.x, viewport.origin.y, viewport.size.x, viewport.size.y);
+    gl::DepthMask(GL_TRUE);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLbitfield mask = GL_DEPTH_BUFFER_BIT;
+    if (color != nullptr) {
+        gl::ClearColor(color->r, color->g, color->b, color->a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    gl::Clear(mask);
+    gl::Disable(GL_SCISSOR_TEST);
+}
+
+}  // namespace
+
+BackgroundPainter::BackgroundPainter() : program_("sky gradient", kVertex, kFragment) {
+    gl::GenVertexArrays(1, &empty_vertex_array_);
+}
+
+BackgroundPainter::~BackgroundPainter() {
+    gl::DeleteVertexArrays(1, &empty_vertex_array_);
+}
+
+void BackgroundPainter::clear_solid(const PixelRect& viewport, const glm::vec4& color) const {
+    clear_depth_and_colour_in(viewport, &color);
+}
+
+void BackgroundPainter::draw_sky(const PixelRect& viewport, const SkyGradient& sky) const {
+    clear_depth_and_colour_in(viewport, nullptr);
+    if (!program_.use()) {
+        clear_depth_and_colour_in(viewport, &sky.horizon);
+        return;
+    }
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    program_.set("u_top", sky.top);
+    program_.set("u_horizon", sky.horizon);
+    gl::BindVertexArray(empty_vertex_array_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::BindVertexArray(0);
+}
+
+}  // namespace triform::render

@@ -1,0 +1,140 @@
+// The `triform` executable's commands, run as a child process the way a developer or a build
+// script runs them: exit codes, what goes to stdout and what to stderr.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace triform {
+namespace {
+
+struct CommandResult {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read_all(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+// Runs triform with `args`; the environment's content and store overrides are left out so the
+// build's own content folder is used.
+CommandResult run_triform(const std::vector<std::string>& args) {
+    const std::filesystem::path dir = testing::TempDir();
+    const std::filesystem::path out = dir / "triform_stdout.txt";
+    const std::filesystem::path err = dir / "triform_stderr.txt";
+    std::string command =
+        "env -u TRIFORM_CONTENT -u TRIFORM_STORE " + quoted(TRIFORM_BINARY_DIR "/app/triform");
+    for (const std::string& a : args) {
+        command += " " + quoted(a);
+    }
+    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    const int status = std::system(command.c_str());
+    CommandResult result;
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = read_all(out);
+    result.err = read_all(err);
+    return result;
+}
+
+std::vector<nlohmann::json> json_lines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+const std::string kSimData = TRIFORM_TEST_DATA_DIR "/sim";
+
+TEST(TriformCheck, PassesOnTheBuildsContent) {
+    const CommandResult r = run_triform({"check"});
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("content ok"), std::string::npos) << r.out;
+}
+
+TEST(TriformCheck, ListsEveryErrorOfABrokenSceneWithItsFile) {
+    const CommandResult r = run_triform({"check", "--content", kSimData + "/broken_content"});
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("broken.json: Wheel: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("degreesPerSecond"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("broken.json: Ghost: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("unknown component type 'NoSuchBehaviour'"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("fine.json"), std::string::npos) << "the good scene has no errors";
+    EXPECT_NE(r.out.find("2 error(s)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("content ok"), std::string::npos);
+}
+
+TEST(TriformSim, PrintsTheAskedStateOfTheDemoSceneAsJsonLines) {
+    const CommandResult r = run_triform({"sim", "--script", kSimData + "/demo_query.json"});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::vector<nlohmann::json> lines = json_lines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    const nlohmann::json& line = lines[0];
+    EXPECT_EQ(line["label"], "half");
+    EXPECT_NEAR(line["t"].get<double>(), 0.5, 1e-5);  // 30 frames of the script's dt
+    const nlohmann::json& results = line["results"];
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_NEAR(results[0]["value"][1].get<double>(), 45.0, 0.01);
+    EXPECT_EQ(results[1]["value"], nlohmann::json({0.0, 1.0, 0.0}));
+    EXPECT_EQ(results[2]["value"], true);
+    EXPECT_EQ(results[3]["value"], "demo");
+}
+
+struct BadInvocation {
+    const char* what;
+    std::vector<std::string> args;
+    int exit_code;
+    const char* message;  // expected on stderr
+};
+
+class TriformBadInvocation : public testing::TestWithParam<BadInvocation> {};
+
+TEST_P(TriformBadInvocation, ExitsWithAClearError) {
+    const BadInvocation& c = GetParam();
+    const CommandResult r = run_triform(c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "errors go to stderr, stdout stays clean for JSON";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, TriformBadInvocation,
+    testing::Values(
+        BadInvocation{"SimOfAnUnknownScene",
+                      {"sim", "--scene", "no such scene"},
+                      2,
+                      "could not load scene 'no such scene'"},
+        BadInvocation{"SimWithAnUnknownOption", {"sim", "--fast"}, 2, "unknown option '--fast'"},
+        BadInvocation{
+            "CheckWithAnUnknownOption", {"check", "--fast"}, 2, "unknown option '--fast'"},
+        BadInvocation{"OptionWithoutValue", {"sim", "--scene"}, 2, "--scene needs a value"},
+        BadInvocation{
+            "NumberOptionWithText", {"sim", "--seconds", "soon"}, 2, "--seconds needs a number"},
+        BadInvocation{"UnreadableScript",
+                      {"sim", "--script", "/nonexistent/script.json"},
+                      2,
+                      "can't read script /nonexistent/script.json"}),
+    [](const testing::TestParamInfo<BadInvocation>& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace triform
