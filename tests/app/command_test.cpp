@@ -2,6 +2,7 @@
 // script runs them: exit codes, what goes to stdout and what to stderr.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,9 +39,13 @@ std::string quoted(const std::string& arg) {
 // Runs triform with `args`; the environment's content and store overrides are left out so the
 // build's own content folder is used.
 CommandResult run_triform(const std::vector<std::string>& args) {
+    // ctest runs tests of this file in parallel processes: each run gets its own files.
+    static int run_number = 0;
     const std::filesystem::path dir = testing::TempDir();
-    const std::filesystem::path out = dir / "triform_stdout.txt";
-    const std::filesystem::path err = dir / "triform_stderr.txt";
+    const std::string stem =
+        "triform_" + std::to_string(::getpid()) + "_" + std::to_string(++run_number);
+    const std::filesystem::path out = dir / (stem + "_stdout.txt");
+    const std::filesystem::path err = dir / (stem + "_stderr.txt");
     std::string command =
         "env -u TRIFORM_CONTENT -u TRIFORM_STORE " + quoted(TRIFORM_BINARY_DIR "/app/triform");
     for (const std::string& a : args) {
@@ -52,6 +57,8 @@ CommandResult run_triform(const std::vector<std::string>& args) {
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = read_all(out);
     result.err = read_all(err);
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
     return result;
 }
 
@@ -106,6 +113,11 @@ struct BadInvocation {
     int exit_code;
     const char* message;  // expected on stderr
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const BadInvocation& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TriformBadInvocation : public testing::TestWithParam<BadInvocation> {};
 

@@ -1,0 +1,76 @@
+#pragma once
+// The user interface of one scene: routes touches to buttons before the frame calls, runs
+// scripted presses, and lists what to draw.
+//
+// Touches: a touch that begins over a button presses it (pointer-down). When it ends, the
+// button always gets pointer-up (so held actions such as firing stop), and a click too when
+// the touch ends over the same button and the button still accepts input. A cancelled touch
+// releases without a click. The button under a point is found from the top: canvases by
+// descending sort order, then elements from the last drawn; the first element that catches
+// pointers (an Image or Text with raycastTarget, or a Button) decides, and the press goes to
+// the nearest enabled Button on it or above it, if that button accepts input.
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "platform/core/object_ref.h"
+#include "platform/core/scene_system.h"
+#include "platform/ui/overlay.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace triform {
+
+class Button;
+class Input;
+class Scene;
+
+class UiSystem : public SceneSystem {
+  public:
+    explicit UiSystem(Scene& scene) : scene_(scene) {}
+
+    void before_frame(float delta_seconds) override;
+    void end_of_frame() override;
+
+    // Scripted presses, under the same rules as touches. Return false when the button
+    // ignores them (not interactable, disabled, inactive, canvas hidden). pointer_up
+    // releases a scripted press even if the button stopped accepting input meanwhile.
+    bool click(Button& button);
+    bool pointer_down(Button& button);
+    bool pointer_up(Button& button);
+
+    // The button a touch at `pixel` would press, or null (nothing there, or blocked).
+    Button* button_at(glm::vec2 pixel, glm::ivec2 screen) const;
+
+    // Every visible canvas in sort order, then the overlay commands.
+    void build_draw_list(glm::ivec2 screen, std::vector<UiDrawCommand>& out) const;
+
+    Overlay& overlay() { return overlay_; }
+
+    // Lifts `finger` at `position` once this frame is over, so a press and its release land
+    // in two frames (the runner's taps).
+    void release_after_frame(Input& input, int finger, glm::vec2 position);
+
+  private:
+    static constexpr int kScriptedFinger = -1;
+    struct Press {
+        int finger;
+        Ref<Button> button;
+    };
+    struct PendingRelease {
+        Input* input;
+        int finger;
+        glm::vec2 position;
+    };
+
+    void press(int finger, Button& button);
+    // Ends the press of `finger` (and, for scripted presses, of `only`): pointer-up, and a
+    // click when `click_at` is given and still over the same accepting button.
+    bool release(int finger, const Button* only, const glm::vec2* click_at, glm::ivec2 screen);
+    void refresh_pressed(Button& button) const;
+
+    Scene& scene_;
+    std::vector<Press> presses_;
+    std::vector<PendingRelease> pending_releases_;
+    Overlay overlay_;
+};
+
+}  // namespace triform
