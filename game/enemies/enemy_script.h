@@ -1,0 +1,49 @@
+#pragma once
+// An enemy's life: health bar, damage from the player's projectiles, death routine; steers and
+// fires an enemy submarine.
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/collision_info.h"
+#include "platform/core/field_codec.h"
+#include "platform/core/type_builder.h"
+
+namespace triform {
+
+class EnemyScript : public Behaviour {
+  public:
+    static void reflect(TypeBuilder<EnemyScript>& t);
+
+    // The player's form objects "Robot", "submarine", "robotShark".
+    std::vector<ObjectRef> playerr;
+    // Model whose clip player holds "death".
+    ObjectRef enemyrobo;
+    // Destroyed when the enemy dies.
+    ObjectRef cube;
+    // Carries the fill image of the remaining life.
+    ObjectRef enemyhealthbar;
+    // Optional.
+    ObjectRef explosionSubmarine;
+    // Optional.
+    ObjectRef explosionlandEnemy;
+    // Enemy submarine's hull.
+    ObjectRef subamrinePolyMesh;
+    // Optional.
+    Ref<AudioSource> exlosionsoun;
+    bool isdead = false;
+    float enemyhealth = 100.0f;
+    // Points of one assault-rifle hit.
+    float decreaseHealth = 10.0f;
+    // Last distance of an enemy submarine to its target.
+    float distance = 0.0f;
+
+    void on_frame() override;
+    void on_collision_begin(const CollisionInfo& collision) override;
+
+  private:
+    // Death animation or explosion, then count the kill and destroy the enemy.
+    Routine dead();
+};
+
+}  // namespace triform
