@@ -1,0 +1,203 @@
+#include "platform/nav/navigation_system.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/scene_nav_geometry.h"
+
+namespace triform {
+namespace {
+
+// How far an object may drift from where the system put it before that counts as game code
+// moving it (float round trips through parents stay well below this).
+constexpr float kMovedByGameCode = 1e-3f;
+// Agents braking toward their destination keep at least this speed, so they get there.
+constexpr float kSlowestApproach = 0.25f;
+// An agent this close to its stopping distance has arrived.
+constexpr float kArrivedWithin = 0.02f;
+
+float yaw_degrees_of(const SceneObject& object) {
+    const glm::vec3 forward = object.forward();
+    if (std::hypot(forward.x, forward.z) < 1e-6f) {
+        return 0.0f;  // looking straight up or down: no heading to keep
+    }
+    return glm::degrees(std::atan2(forward.x, forward.z));
+}
+
+}  // namespace
+
+NavigationSystem::NavigationSystem(Scene& scene, const nav::NavMeshConfig& mesh_config,
+                                   const nav::CrowdConfig& crowd_config)
+    : scene_(scene), mesh_config_(mesh_config), crowd_config_(crowd_config) {}
+
+void NavigationSystem::on_scene_started() {
+    SceneNavGeometry gathered = gather_scene_nav_geometry(scene_);
+    if (gathered.geometry.indices.empty()) {
+        log::info(
+            "navigation: scene '{}' has no walkable geometry (no static colliders or "
+            "NavMeshSurface); its {} agents stay off the nav mesh",
+            scene_.name(), agents_.size());
+        return;
+    }
+    nav::NavMeshBuildResult built = nav::NavMesh::build(gathered.geometry, mesh_config_);
+    if (built.ok()) {
+        crowd_ = nav::NavCrowd::create(built.mesh, crowd_config_);
+    }
+    if (!crowd_) {
+        log::info("navigation: scene '{}' runs without a nav mesh; its {} agents stay off it",
+                  scene_.name(), agents_.size());
+        return;
+    }
+    mesh_ = std::move(built.mesh);
+    for (const Ref<NavMeshAgent>& ref : agents_) {
+        if (NavMeshAgent* agent = ref.get()) {
+            add_to_crowd(*agent, agent->object().position());
+        }
+    }
+}
+
+void NavigationSystem::join(NavMeshAgent& agent) {
+    const Ref<NavMeshAgent> ref(&agent);
+    if (std::find(agents_.begin(), agents_.end(), ref) == agents_.end()) {
+        agents_.push_back(ref);
+    }
+    if (crowd_) {
+        add_to_crowd(agent, agent.object().position());
+    }
+}
+
+void NavigationSystem::leave(NavMeshAgent& agent) {
+    if (crowd_ && agent.id_.valid()) {
+        crowd_->remove_agent(agent.id_);
+    }
+    agent.id_ = {};
+    agent.arrived_ = false;
+    agent.written_position_.reset();
+    // The agent's object may already be on its way out, so match by component, not by Ref.
+    std::erase_if(agents_, [&](const Ref<NavMeshAgent>& r) {
+        NavMeshAgent* live = r.get();
+        return live == nullptr || live == &agent;
+    });
+}
+
+void NavigationSystem::rejoin(NavMeshAgent& agent) {
+    if (!crowd_ || !agent.id_.valid()) {
+        return;
+    }
+    const glm::vec3 at = crowd_->position(agent.id_);
+    const float facing = crowd_->facing_yaw_degrees(agent.id_);
+    crowd_->remove_agent(agent.id_);
+    agent.id_ = {};
+    add_to_crowd(agent, at);
+    if (agent.id_.valid()) {
+        crowd_->set_facing(agent.id_, facing);
+    }
+}
+
+void NavigationSystem::add_to_crowd(NavMeshAgent& agent, const glm::vec3& position) {
+    nav::AgentParams params = agent.crowd_params();
+    params.facing_yaw_degrees = yaw_degrees_of(agent.object());
+    agent.id_ = crowd_->add_agent(position, params);  // logs why when it cannot
+    agent.arrived_ = false;
+    agent.applied_speed_ = params.speed;
+    agent.written_position_.reset();
+    if (!agent.id_.valid()) {
+        log::error("NavMeshAgent on '{}': not placed on the nav mesh", agent.object().path());
+        return;
+    }
+    if (agent.destination_ && !agent.stopped_ &&
+        !crowd_->set_destination(agent.id_, *agent.destination_)) {
+        agent.destination_.reset();
+    }
+}
+
+void NavigationSystem::follow_game_code_moves(NavMeshAgent& agent) {
+    if (!agent.update_position) {
+        agent.written_position_.reset();
+        return;
+    }
+    const glm::vec3 now = agent.object().position();
+    if (agent.written_position_ &&
+        glm::distance(now, *agent.written_position_) > kMovedByGameCode) {
+        agent.warp(now);
+    }
+}
+
+void NavigationSystem::brake_for_arrival(NavMeshAgent& agent) {
+    nav::NavCrowd& crowd = *crowd_;
+    auto cruise = [&] {
+        if (agent.applied_speed_ != agent.speed_) {
+            agent.applied_speed_ = agent.speed_;
+            crowd.set_speed(agent.id_, agent.speed_);
+        }
+    };
+    if (agent.stopped_ || agent.arrived_ || !agent.destination_ ||
+        crowd.path_status(agent.id_) != nav::PathStatus::Complete) {
+        cruise();
+        return;
+    }
+    const float stopping = agent.stopping_distance > 0.0f ? agent.stopping_distance : 0.0f;
+    // The path is never shorter than the straight line, so far-off agents skip the path walk.
+    const float full_braking = agent.speed_ * agent.speed_ / (2.0f * agent.acceleration_);
+    const glm::vec3 at = crowd.position(agent.id_);
+    const glm::vec3& to = *agent.destination_;
+    if (std::hypot(to.x - at.x, to.z - at.z) > stopping + full_braking) {
+        cruise();
+        return;
+    }
+    const float remaining = crowd.remaining_distance(agent.id_);
+    if (stopping > 0.0f && remaining <= stopping + kArrivedWithin) {
+        crowd.stop(agent.id_);
+        agent.arrived_ = true;
+        cruise();
+        return;
+    }
+    // The speed from which the agent's acceleration brings it to rest at the stopping point.
+    const float braking_speed =
+        std::sqrt(2.0f * agent.acceleration_ * std::max(remaining - stopping, 0.0f));
+    const float speed =
+        std::clamp(braking_speed, std::min(agent.speed_, kSlowestApproach), agent.speed_);
+    if (speed != agent.applied_speed_) {
+        agent.applied_speed_ = speed;
+        crowd.set_speed(agent.id_, speed);
+    }
+}
+
+void NavigationSystem::write_back(NavMeshAgent& agent) {
+    SceneObject& object = agent.object();
+    if (agent.update_position) {
+        object.set_position(crowd_->position(agent.id_));
+        agent.written_position_ = object.position();
+    }
+    if (agent.update_rotation) {
+        const float yaw = glm::radians(crowd_->facing_yaw_degrees(agent.id_));
+        object.set_rotation(glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+    }
+}
+
+void NavigationSystem::after_frame(float delta_seconds) {
+    if (!crowd_) {
+        return;
+    }
+    for (const Ref<NavMeshAgent>& ref : agents_) {
+        if (NavMeshAgent* agent = ref.get(); agent != nullptr && agent->id_.valid()) {
+            follow_game_code_moves(*agent);
+        }
+    }
+    crowd_->update(delta_seconds);
+    for (const Ref<NavMeshAgent>& ref : agents_) {
+        if (NavMeshAgent* agent = ref.get(); agent != nullptr && agent->id_.valid()) {
+            brake_for_arrival(*agent);
+            write_back(*agent);
+        }
+    }
+}
+
+}  // namespace triform
