@@ -18,6 +18,7 @@
 #include "platform/content/content_catalog.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/nav/nav_module.h"
 #include "platform/physics/physics_module.h"
 #include "platform/store/current_store.h"
 #include "platform/store/memory_store.h"
@@ -32,11 +33,13 @@ public:
         register_anim_types();
         register_audio_types();
         register_ui_types();
+        register_nav_types();
         register_game_types();
         install_physics(engine_);
         install_animation(engine_);
         install_audio(engine_, false);
         install_ui(engine_);
+        install_navigation(engine_);
         engine_.set_service<Input>(&input_);
         engine_.set_service<KeyValueStore>(&store_);
         engine_.set_service<AppServices>(&app_);
