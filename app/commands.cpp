@@ -1,12 +1,19 @@
 #include "app/commands.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "app/game_app.h"
+#include "app/window_app.h"
 #include "platform/core/log.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/screenshot.h"
 #include "platform/runner/sim_runner.h"
 
 namespace triform {
@@ -20,6 +27,7 @@ struct ParsedArgs {
     std::string content;
     std::string screenshot;
     double screenshot_at = -1;
+    glm::ivec2 size{1280, 720};
     double seconds = -1;
     double dt = -1;
     bool quiet_log = true;
@@ -58,6 +66,17 @@ ParsedArgs parse(const std::vector<std::string>& args) {
             p.content = value();
         } else if (a == "--screenshot") {
             p.screenshot = value();
+        } else if (a == "--size") {
+            const std::string text = value();
+            int w = 0;
+            int h = 0;
+            char extra = 0;
+            if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 ||
+                w > 8192 || h > 8192) {
+                p.error =
+                    "--size needs WIDTHxHEIGHT such as 1280x720 (16 to 8192), got '" + text + "'";
+            }
+            p.size = {w, h};
         } else if (a == "--at") {
             p.screenshot_at = number();
         } else if (a == "--seconds") {
@@ -75,6 +94,58 @@ ParsedArgs parse(const std::vector<std::string>& args) {
     }
     return p;
 }
+
+// A headless GL target that renders the running scene to PNG files (sim --screenshot).
+class ScreenshotCamera {
+  public:
+    static std::unique_ptr<ScreenshotCamera> open(GameApp& game, glm::ivec2 size) {
+        std::unique_ptr<ScreenshotCamera> camera(new ScreenshotCamera(game));
+        render::WindowSettings settings;
+        settings.title = "triform screenshot";
+        settings.size = size;
+        settings.mode = render::WindowMode::Headless;
+        camera->window_ = render::RenderWindow::create(settings);
+        if (!camera->window_) {
+            return nullptr;
+        }
+        keep_gl_driver_loaded();
+        camera->renderer_ = std::make_unique<render::Renderer>();
+        camera->scene_renderer_ =
+            std::make_unique<SceneRenderer>(*camera->renderer_, game.content().directory());
+        add_debug_line_sources(*camera->scene_renderer_);
+        game.input().set_screen_size(camera->window_->framebuffer_size());
+        return camera;
+    }
+    ~ScreenshotCamera() {
+        scene_renderer_.reset();  // GL objects go before their context
+        renderer_.reset();
+    }
+
+    void take(const std::filesystem::path& path, double seconds) {
+        taken_ = true;
+        window_->bind_target();
+        scene_renderer_->draw(game_.engine().scene(), window_->framebuffer_size());
+        saved_ = render::save_screenshot(*window_, path);
+        window_->present();
+        if (saved_) {
+            std::cerr << "triform sim: screenshot at " << seconds << " s written to "
+                      << path.string() << "\n";
+        } else {
+            std::cerr << "triform sim: could not write the screenshot " << path.string() << "\n";
+        }
+    }
+    bool taken() const { return taken_; }
+    bool saved() const { return saved_; }
+
+  private:
+    explicit ScreenshotCamera(GameApp& game) : game_(game) {}
+    GameApp& game_;
+    std::unique_ptr<render::RenderWindow> window_;
+    std::unique_ptr<render::Renderer> renderer_;
+    std::unique_ptr<SceneRenderer> scene_renderer_;
+    bool taken_ = false;
+    bool saved_ = false;
+};
 
 bool start_scene(GameApp& game, const ParsedArgs& p, std::string& error) {
     Engine& engine = game.engine();
@@ -103,9 +174,12 @@ bool start_scene(GameApp& game, const ParsedArgs& p, std::string& error) {
 
 void print_usage(std::ostream& out) {
     out << "usage:\n"
-           "  triform                 play the game\n"
+           "  triform [--scene NAME | --scene-file FILE] [--store FILE]\n"
+           "                          play the game in a window (headless without a display)\n"
            "  triform sim [--scene NAME | --scene-file FILE] [--script FILE] [--store FILE]\n"
-           "              [--seconds S] [--dt SECONDS] [--screenshot FILE.png --at S] [--log]\n"
+           "              [--seconds S] [--dt SECONDS] [--log]\n"
+           "              [--screenshot FILE.png [--at S] [--size WxH]]   render one frame to a "
+           "PNG\n"
            "  triform check           validate every scene and template of the build\n";
 }
 
@@ -159,8 +233,31 @@ int run_sim_command(const std::vector<std::string>& args) {
         return 2;
     }
     SimRunner runner(game.engine(), game.input(), game.store(), std::cout);
+    std::unique_ptr<ScreenshotCamera> screenshot;
+    if (!p.screenshot.empty()) {
+        screenshot = ScreenshotCamera::open(game, p.size);
+        if (!screenshot) {
+            std::cerr << "triform sim: no OpenGL context for --screenshot (see the log)\n";
+            return 2;
+        }
+        const double at = std::max(p.screenshot_at, 0.0);
+        runner.set_after_frame([&, at](double seconds) {
+            // The first frame that ends at or after the requested time (within rounding).
+            if (!screenshot->taken() && seconds + 1e-6 >= at) {
+                screenshot->take(p.screenshot, seconds);
+            }
+        });
+    }
     const int result = runner.run(script);
     game.flush_store();
+    if (screenshot && !screenshot->taken()) {
+        std::cerr << "triform sim: the run ended before --at " << p.screenshot_at
+                  << " s; no screenshot written\n";
+        return 2;
+    }
+    if (screenshot && !screenshot->saved()) {
+        return 2;
+    }
     return result;
 }
 
@@ -191,32 +288,8 @@ int run_check_command(const std::vector<std::string>& args) {
     return 0;
 }
 
-int run_play_command(const std::vector<std::string>& args) {
-    const ParsedArgs p = parse(args);
-    if (!p.error.empty()) {
-        std::cerr << "triform: " << p.error << "\n";
-        print_usage(std::cerr);
-        return 2;
-    }
-    // The window front end is not part of this build yet: run the start scene headless.
-    std::cout << "triform: no window front end in this build; running the start scene headless "
-                 "for 5 s of game time.\n";
-    GameOptions options;
-    options.content_dir = p.content;
-    options.store_path = p.store;
-    GameApp game(options);
-    std::vector<std::string> errors;
-    if (!game.init(errors)) {
-        for (const std::string& e : errors) {
-            std::cerr << "triform: " << e << "\n";
-        }
-        return 2;
-    }
-    std::string error;
-    if (!start_scene(game, p, error)) {
-        std::cerr << "triform: " << error << "\n";
-        return 2;
-    }
+// The headless stand-in for the window: runs the scene for 5 s of game time and says what it did.
+static int run_headless_demo(GameApp& game) {
     for (int frame = 0; frame < 300 && !game.engine().quit_requested(); ++frame) {
         game.input().begin_frame();
         game.engine().step(1.0f / 60.0f);
@@ -230,6 +303,49 @@ int run_play_command(const std::vector<std::string>& args) {
                   << ")\n";
     }
     return 0;
+}
+
+int run_play_command(const std::vector<std::string>& args) {
+    const ParsedArgs p = parse(args);
+    if (!p.error.empty()) {
+        std::cerr << "triform: " << p.error << "\n";
+        print_usage(std::cerr);
+        return 2;
+    }
+    const bool display = display_available();
+    GameOptions options;
+    options.content_dir = p.content;
+    options.store_path = p.store;
+    options.headless = !display;
+    GameApp game(options);
+    std::vector<std::string> errors;
+    if (!game.init(errors)) {
+        for (const std::string& e : errors) {
+            std::cerr << "triform: " << e << "\n";
+        }
+        return 2;
+    }
+    // The window comes first so the scene starts with the real screen size.
+    std::unique_ptr<WindowApp> window;
+    if (display) {
+        window = WindowApp::open(game);
+        if (!window) {
+            std::cout << "triform: the window could not be opened (see the log); running the "
+                         "start scene headless for 5 s of game time.\n";
+        }
+    } else {
+        std::cout << "triform: no display (DISPLAY and WAYLAND_DISPLAY are unset); running the "
+                     "start scene headless for 5 s of game time.\n";
+    }
+    std::string error;
+    if (!start_scene(game, p, error)) {
+        std::cerr << "triform: " << error << "\n";
+        return 2;
+    }
+    if (window) {
+        return window->run();
+    }
+    return run_headless_demo(game);
 }
 
 }  // namespace triform

@@ -2,11 +2,17 @@
 
 #include <cstdlib>
 
+#include "app/demo/demo_panel.h"
 #include "app/demo/demo_types.h"
 #include "platform/core/log.h"
+#include "platform/render/render_module.h"
 #include "platform/store/current_store.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/ui/ui_module.h"
+#ifdef TRIFORM_HAS_PHYSICS
+#include "platform/physics/physics_module.h"
+#endif
 
 #ifndef TRIFORM_DEFAULT_CONTENT_DIR
 #define TRIFORM_DEFAULT_CONTENT_DIR "content"
@@ -15,7 +21,14 @@
 namespace triform {
 
 void register_all_types() {
+    register_ui_types();
+    register_ui_runner_extensions();
+    register_render_types();
+#ifdef TRIFORM_HAS_PHYSICS
+    register_physics_types();
+#endif
     register_demo_types();
+    register_type<DemoPanel>("DemoPanel");
 }
 
 GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
@@ -36,6 +49,11 @@ std::filesystem::path GameApp::default_content_dir() {
 bool GameApp::init(std::vector<std::string>& errors) {
     const std::size_t errors_before = errors.size();
     register_all_types();
+    install_ui(engine_);
+    install_render(engine_);
+#ifdef TRIFORM_HAS_PHYSICS
+    install_physics(engine_);
+#endif
     const std::filesystem::path content_dir =
         options_.content_dir.empty() ? default_content_dir() : options_.content_dir;
     content_ = ContentCatalog::open(content_dir, errors);

@@ -1,5 +1,6 @@
 #include "platform/nav/navigation_system.h"
 
+#include <DetourNavMesh.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
@@ -196,6 +197,34 @@ void NavigationSystem::after_frame(float delta_seconds) {
         if (NavMeshAgent* agent = ref.get(); agent != nullptr && agent->id_.valid()) {
             brake_for_arrival(*agent);
             write_back(*agent);
+        }
+    }
+}
+
+}  // namespace triform
+
+namespace triform {
+
+void NavigationSystem::debug_lines(std::vector<DebugLine>& out) {
+    if (!mesh_ || mesh_->detour_mesh() == nullptr) {
+        return;
+    }
+    const Color edge{0.2f, 0.5f, 1.0f, 1.0f};
+    const glm::vec3 lift(0.0f, 0.05f, 0.0f);  // just above the floor it lies on
+    const dtNavMesh& detour = *mesh_->detour_mesh();
+    for (int t = 0; t < detour.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = detour.getTile(t);
+        if (tile == nullptr || tile->header == nullptr) {
+            continue;
+        }
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* a = &tile->verts[poly.verts[v] * 3];
+                const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
+                out.push_back({glm::vec3(a[0], a[1], a[2]) + lift,
+                               glm::vec3(b[0], b[1], b[2]) + lift, edge});
+            }
         }
     }
 }

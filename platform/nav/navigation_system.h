@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/object_ref.h"
+#include "platform/core/debug_lines.h"
 #include "platform/core/scene_system.h"
 #include "platform/nav/nav_crowd.h"
 #include "platform/nav/nav_mesh.h"
@@ -16,13 +17,15 @@ namespace triform {
 class Scene;
 class NavMeshAgent;
 
-class NavigationSystem : public SceneSystem {
+class NavigationSystem : public SceneSystem, public DebugLineSource {
   public:
     explicit NavigationSystem(Scene& scene, const nav::NavMeshConfig& mesh_config = {},
                               const nav::CrowdConfig& crowd_config = {.max_agents = 512});
 
     void on_scene_started() override;
     void after_frame(float delta_seconds) override;
+    // The navigation mesh's polygon edges (blue) and agents' paths to their destinations.
+    void debug_lines(std::vector<DebugLine>& out) override;
 
     // Null until the scene has started, and when no mesh could be built.
     const nav::NavMesh* mesh() const { return mesh_.get(); }

@@ -43,7 +43,7 @@ constexpr int kDefaultRaycastLayers = -5;
 
 struct PhysicsWorldImpl;
 
-class PhysicsWorld : public SceneSystem {
+class PhysicsWorld : public SceneSystem, public DebugLineSource {
   public:
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -61,7 +61,7 @@ class PhysicsWorld : public SceneSystem {
 
     // Line segments for the debug overlay: colliders green, triggers yellow, the most recent
     // ray casts red.
-    void debug_lines(std::vector<DebugLine>& out);
+    void debug_lines(std::vector<DebugLine>& out) override;
     // The objects this object's colliders touch after the last step (triggers included).
     std::vector<ObjectRef> contacts_of(const SceneObject& object) const;
 

@@ -1,0 +1,387 @@
+#include "app/window_app.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "app/game_app.h"
+#include "platform/core/log.h"
+#include "platform/render/screenshot.h"
+#ifdef TRIFORM_HAS_PHYSICS
+#include "platform/physics/physics_world.h"
+#endif
+
+namespace triform {
+namespace {
+
+bool key_for(int sdl_keycode, Key& out) {
+    switch (sdl_keycode) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            out = Key::Escape;
+            return true;
+        case SDLK_z:
+            out = Key::Z;
+            return true;
+        case SDLK_SPACE:
+            out = Key::Space;
+            return true;
+        case SDLK_LEFT:
+            out = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDLK_UP:
+            out = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = Key::Down;
+            return true;
+        case SDLK_w:
+            out = Key::W;
+            return true;
+        case SDLK_a:
+            out = Key::A;
+            return true;
+        case SDLK_s:
+            out = Key::S;
+            return true;
+        case SDLK_d:
+            out = Key::D;
+            return true;
+        case SDLK_F1:
+            out = Key::F1;
+            return true;
+        case SDLK_F2:
+            out = Key::F2;
+            return true;
+        case SDLK_F12:
+            out = Key::F12;
+            return true;
+        default:
+            return false;
+    }
+}
+
+int mouse_button_index(Uint8 sdl_button) {
+    switch (sdl_button) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;  // Input makes it a second finger, for pinches with a mouse
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+std::filesystem::path screenshot_path() {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::filesystem::path path = std::string("triform-") + stamp + ".png";
+    for (int n = 2; std::filesystem::exists(path); ++n) {
+        path = std::string("triform-") + stamp + "-" + std::to_string(n) + ".png";
+    }
+    return std::filesystem::absolute(path);
+}
+
+// Whether `event` releases a button or finger pressed earlier in this frame's `pressed`
+// list; presses are added to it.
+bool releases_press_of_this_frame(const SDL_Event& event,
+                                  std::vector<std::pair<Uint32, long long>>& pressed) {
+    auto find = [&](Uint32 kind, long long id) {
+        return std::find(pressed.begin(), pressed.end(), std::make_pair(kind, id)) != pressed.end();
+    };
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            pressed.emplace_back(SDL_MOUSEBUTTONDOWN, event.button.button);
+            return false;
+        case SDL_MOUSEBUTTONUP:
+            return find(SDL_MOUSEBUTTONDOWN, event.button.button);
+        case SDL_FINGERDOWN:
+            pressed.emplace_back(SDL_FINGERDOWN, static_cast<long long>(event.tfinger.fingerId));
+            return false;
+        case SDL_FINGERUP:
+            return find(SDL_FINGERDOWN, static_cast<long long>(event.tfinger.fingerId));
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void add_debug_line_sources(SceneRenderer& renderer) {
+#ifdef TRIFORM_HAS_PHYSICS
+    renderer.add_debug_line_source([](Scene& scene, std::vector<DebugSegment>& out) {
+        if (PhysicsWorld* world = scene.system<PhysicsWorld>()) {
+            std::vector<DebugLine> lines;
+            world->debug_lines(lines);
+            for (const DebugLine& line : lines) {
+                out.push_back({line.from, line.to, line.colour});
+            }
+        }
+    });
+#else
+    (void)renderer;  // built without physics: nothing offers debug lines
+#endif
+}
+
+void keep_gl_driver_loaded() {
+    // Held until exit: unloading Mesa's driver at the window's end turns its still-referenced
+    // allocations into leak reports under the sanitizers.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_GL_LoadLibrary(nullptr);
+}
+
+bool display_available() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<WindowApp> WindowApp::open(GameApp& game) {
+    std::unique_ptr<WindowApp> app(new WindowApp(game));
+    render::WindowSettings settings;
+    settings.title = "triform";
+    settings.size = {1280, 720};
+    settings.mode = render::WindowMode::Visible;
+    settings.resizable = true;
+    app->window_ = render::RenderWindow::create(settings);
+    if (!app->window_) {
+        return nullptr;
+    }
+    keep_gl_driver_loaded();
+    app->renderer_ = std::make_unique<render::Renderer>();
+    if (!app->renderer_->ready()) {
+        log::error("the window's shaders did not compile (see above)");
+        return nullptr;
+    }
+    app->scene_renderer_ =
+        std::make_unique<SceneRenderer>(*app->renderer_, game.content().directory());
+    add_debug_line_sources(*app->scene_renderer_);
+    game.input().set_screen_size(app->window_->framebuffer_size());
+    game.input().set_mouse_emulates_touch(true);
+    game.app_services().set_url_launcher(
+        [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    log::info("window {}x{} on {} ({})", app->window_->framebuffer_size().x,
+              app->window_->framebuffer_size().y, app->window_->video_driver(),
+              app->window_->gl_description());
+    return app;
+}
+
+WindowApp::~WindowApp() {
+    game_.app_services().set_url_launcher(nullptr);
+    // GL objects go while the context is still there.
+    scene_renderer_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+void WindowApp::pause_input_and_save() {
+    game_.input().release_all();
+    fingers_.clear();
+    game_.flush_store();
+}
+
+int WindowApp::finger_slot(long long sdl_finger, bool allocate) {
+    if (auto it = fingers_.find(sdl_finger); it != fingers_.end()) {
+        return it->second;
+    }
+    if (!allocate) {
+        return -1;
+    }
+    int slot = 0;
+    for (bool taken = true; taken; ++slot) {
+        taken = false;
+        for (const auto& [id, used] : fingers_) {
+            taken = taken || used == slot;
+        }
+        if (!taken) {
+            break;
+        }
+    }
+    fingers_[sdl_finger] = slot;
+    return slot;
+}
+
+void WindowApp::on_key(int sdl_keycode, bool down) {
+    Key key;
+    if (!key_for(sdl_keycode, key)) {
+        return;
+    }
+    game_.input().key_event(key, down);
+    if (down && key == Key::F1) {
+        scene_renderer_->toggle_debug_drawing();
+        log::info("debug lines {}", scene_renderer_->debug_drawing() ? "on" : "off");
+    }
+    if (down && key == Key::F12) {
+        screenshot_requested_ = true;
+    }
+}
+
+void WindowApp::handle_event(const SDL_Event& event) {
+    Input& input = game_.input();
+    const glm::vec2 drawable(window_->framebuffer_size());
+    // Window coordinates are points from the top-left; Input wants pixels from the
+    // bottom-left. On high-density screens points and pixels differ.
+    auto to_pixels = [&](int x, int y) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window_->sdl_window(), &w, &h);
+        const glm::vec2 scale = w > 0 && h > 0 ? drawable / glm::vec2(w, h) : glm::vec2(1.0f);
+        return glm::vec2(static_cast<float>(x) * scale.x,
+                         drawable.y - static_cast<float>(y) * scale.y);
+    };
+    auto finger_pixels = [&](float nx, float ny) {
+        return glm::vec2(nx * drawable.x, (1.0f - ny) * drawable.y);
+    };
+    switch (event.type) {
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            pause_input_and_save();
+            break;
+        case SDL_APP_TERMINATING:
+            game_.flush_store();
+            running_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (window_->handle_event(event)) {
+                input.set_screen_size(window_->framebuffer_size());
+            }
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    pause_input_and_save();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimized_ = true;
+                    pause_input_and_save();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    minimized_ = false;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {  // real touches come as fingers
+                input.mouse_move(to_pixels(event.motion.x, event.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID) {
+                const int button = mouse_button_index(event.button.button);
+                if (button >= 0) {
+                    input.mouse_move(to_pixels(event.button.x, event.button.y));
+                    input.mouse_button_event(button, event.type == SDL_MOUSEBUTTONDOWN);
+                }
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) {
+                break;  // the mouse already drives finger 0
+            }
+            const glm::vec2 at = finger_pixels(event.tfinger.x, event.tfinger.y);
+            const long long id = static_cast<long long>(event.tfinger.fingerId);
+            if (event.type == SDL_FINGERDOWN) {
+                input.finger_down(finger_slot(id, true), at);
+            } else if (const int slot = finger_slot(id, false); slot >= 0) {
+                if (event.type == SDL_FINGERMOTION) {
+                    input.finger_move(slot, at);
+                } else {
+                    input.finger_up(slot, at);
+                    fingers_.erase(id);
+                }
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat == 0) {
+                on_key(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowApp::save_screenshot_now() {
+    const std::filesystem::path path = screenshot_path();
+    if (render::save_screenshot(*window_, path)) {
+        log::info("screenshot saved to {}", path.string());
+    }
+}
+
+int WindowApp::run() {
+    Engine& engine = game_.engine();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (running_ && !engine.quit_requested()) {
+        // A press and its release in one frame would read as a touch that ended without
+        // beginning (a quick click, a tap): from the release on, this frame's events wait
+        // for the next frame, in order.
+        std::vector<SDL_Event> batch;
+        batch.swap(deferred_);
+        SDL_Event polled;
+        while (SDL_PollEvent(&polled) != 0) {
+            batch.push_back(polled);
+        }
+        std::vector<std::pair<Uint32, long long>> pressed;  // (kind, button or finger)
+        for (const SDL_Event& event : batch) {
+            if (!deferred_.empty() || releases_press_of_this_frame(event, pressed)) {
+                deferred_.push_back(event);
+                continue;
+            }
+            handle_event(event);
+        }
+        if (!running_) {
+            break;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // The engine clamps long frames (a stall, a dragged window) itself.
+        const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        game_.input().begin_frame();
+        engine.step(dt);
+        if (minimized_) {
+            SDL_Delay(50);  // nothing to show; keep the game ticking slowly
+            continue;
+        }
+        window_->bind_target();
+        scene_renderer_->draw(engine.scene(), window_->framebuffer_size());
+        if (screenshot_requested_) {
+            screenshot_requested_ = false;
+            save_screenshot_now();
+        }
+        window_->present();
+        // Without vsync (some virtual displays) spare the CPU: about 250 frames a second at most.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < 0.004) {
+            SDL_Delay(static_cast<Uint32>((0.004 - spent) * 1000.0) + 1);
+        }
+    }
+    game_.flush_store();
+    log::info("window closed after {} frames", engine.time().frame);
+    return 0;
+}
+
+}  // namespace triform

@@ -1,0 +1,62 @@
+#pragma once
+// The desktop front end: an SDL window with a GL 3.3 context, the real-time frame loop,
+// SDL events turned into Input, resizing, going to the background, quitting and F12
+// screenshots. The scene must already be loaded into the game's engine.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL_events.h>
+
+#include "platform/render/gl_context.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_renderer.h"
+
+namespace triform {
+
+class GameApp;
+
+// Hooks every module that offers debug lines (physics) to the renderer's F1 overlay.
+void add_debug_line_sources(SceneRenderer& renderer);
+
+// Keeps SDL video and the GL driver loaded until the process ends (call after making a window).
+void keep_gl_driver_loaded();
+
+// True when an X or Wayland display is named in the environment.
+bool display_available();
+
+class WindowApp {
+  public:
+    // Opens the window; returns null (logged) when no window or context can be made.
+    static std::unique_ptr<WindowApp> open(GameApp& game);
+    ~WindowApp();
+
+    // Runs frames until the window closes or the game quits; returns the exit code.
+    int run();
+
+    // Turns one SDL event into input, window or app changes (public for the frame loop's
+    // tests and tools that feed events).
+    void handle_event(const SDL_Event& event);
+    SceneRenderer& scene_renderer() { return *scene_renderer_; }
+
+  private:
+    explicit WindowApp(GameApp& game) : game_(game) {}
+    void pause_input_and_save();
+    void on_key(int sdl_keycode, bool down);
+    // The small id a touchscreen finger gets while it is down (0, 1, ... like a phone's).
+    int finger_slot(long long sdl_finger, bool allocate);
+    void save_screenshot_now();
+
+    GameApp& game_;
+    std::unique_ptr<render::RenderWindow> window_;
+    std::unique_ptr<render::Renderer> renderer_;
+    std::unique_ptr<SceneRenderer> scene_renderer_;
+    std::map<long long, int> fingers_;
+    std::vector<SDL_Event> deferred_;  // events held for the next frame
+    bool running_ = true;
+    bool minimized_ = false;
+    bool screenshot_requested_ = false;
+};
+
+}  // namespace triform

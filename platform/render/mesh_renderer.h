@@ -1,0 +1,45 @@
+#pragma once
+// Draws one basic shape at its object's pose (position, rotation and scale). Skinned meshes
+// of the game are stand-in shapes too; they use SkinnedMeshRenderer so game code can find
+// and switch them separately from the static ones.
+#include <glm/vec3.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/field_codec.h"
+#include "platform/core/type_builder.h"
+
+namespace triform {
+
+enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Plane };
+
+template <>
+struct EnumNames<PrimitiveShape> {
+    static constexpr std::pair<PrimitiveShape, const char*> values[] = {
+        {PrimitiveShape::Box, "box"},         {PrimitiveShape::Sphere, "sphere"},
+        {PrimitiveShape::Capsule, "capsule"}, {PrimitiveShape::Cylinder, "cylinder"},
+        {PrimitiveShape::Plane, "plane"},
+    };
+};
+
+class MeshRenderer : public Component {
+  public:
+    static void reflect(TypeBuilder<MeshRenderer>& t);
+
+    PrimitiveShape primitive = PrimitiveShape::Box;
+    // Box: edge lengths. Plane: x and z are its extent (it faces +y).
+    glm::vec3 size{1.0f};
+    // Sphere, capsule and cylinder.
+    float radius = 0.5f;
+    // Capsule (total, at least twice the radius) and cylinder, along y.
+    float height = 2.0f;
+    Color color;
+    // False draws the flat colour (markers, effects).
+    bool lit = true;
+};
+
+class SkinnedMeshRenderer : public MeshRenderer {
+  public:
+    static void reflect(TypeBuilder<SkinnedMeshRenderer>& t) { t.inherit<MeshRenderer>(); }
+};
+
+}  // namespace triform

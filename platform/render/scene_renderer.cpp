@@ -1,0 +1,155 @@
+#include "platform/render/scene_renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/render/camera_component.h"
+#include "platform/render/front_face.h"
+#include "platform/render/gpu_mesh.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/ui/ui_system.h"
+
+namespace triform {
+namespace {
+
+glm::vec4 to_vec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+// The sky of a Skybox camera: the gradient the GL layer ships with.
+const render::SkyGradient kSky{};
+
+template <typename T>
+std::vector<T*> enabled_in_scene(const Scene& scene) {
+    std::vector<T*> out;
+    for (SceneObject* root : scene.roots()) {
+        root->get_components_in_children<T>(out);
+    }
+    std::erase_if(out, [](const T* c) { return !c->enabled(); });
+    return out;
+}
+
+render::MeshData shape_data(PrimitiveShape shape, float radius, float height) {
+    switch (shape) {
+        case PrimitiveShape::Sphere:
+            return render::make_sphere(radius);
+        case PrimitiveShape::Capsule:
+            return render::make_capsule(radius, std::max(height, 2.0f * radius));
+        case PrimitiveShape::Cylinder:
+            return render::make_cylinder(radius, height);
+        case PrimitiveShape::Plane:
+            return render::make_plane(1.0f, 1);
+        case PrimitiveShape::Box:
+            break;
+    }
+    return render::make_box(glm::vec3(1.0f));
+}
+
+bool sized_by_scale(PrimitiveShape shape) {
+    return shape == PrimitiveShape::Box || shape == PrimitiveShape::Plane;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(render::Renderer& renderer, std::filesystem::path content_dir)
+    : renderer_(renderer), ui_(renderer, std::move(content_dir)) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+render::Lighting SceneRenderer::default_lighting() {
+    render::Lighting lighting;
+    lighting.direction = glm::normalize(glm::vec3(0.45f, -1.0f, 0.65f));
+    lighting.color = glm::vec3(0.85f);
+    lighting.ambient = glm::vec3(0.35f);
+    return lighting;
+}
+
+const render::GpuMesh* SceneRenderer::mesh_for(const MeshRenderer& mesh) {
+    const bool unit = sized_by_scale(mesh.primitive);
+    const float radius = unit ? 0.0f : std::max(mesh.radius, 1e-3f);
+    const float height = unit ? 0.0f : std::max(mesh.height, 1e-3f);
+    auto key = std::make_tuple(static_cast<int>(mesh.primitive), radius, height);
+    auto it = meshes_.find(key);
+    if (it == meshes_.end()) {
+        auto gpu = render::GpuMesh::upload(shape_data(mesh.primitive, radius, height));
+        if (!gpu) {
+            log::error("{}: MeshRenderer: could not build its shape", mesh.object().path());
+        }
+        it = meshes_.emplace(key, std::move(gpu)).first;
+    }
+    return it->second.get();
+}
+
+void SceneRenderer::draw_world(Scene& scene, const render::CameraView& view) {
+    renderer_.meshes.set_lighting(lighting_);
+    render::set_clockwise_front_faces(true);  // the camera's view is mirrored
+    for (MeshRenderer* mesh : enabled_in_scene<MeshRenderer>(scene)) {
+        const render::GpuMesh* gpu = mesh_for(*mesh);
+        if (gpu == nullptr) {
+            continue;
+        }
+        glm::mat4 model = mesh->object().local_to_world();
+        if (mesh->primitive == PrimitiveShape::Box) {
+            model = glm::scale(model, mesh->size);
+        } else if (mesh->primitive == PrimitiveShape::Plane) {
+            model = glm::scale(model, glm::vec3(mesh->size.x, 1.0f, mesh->size.z));
+        }
+        renderer_.meshes.draw(*gpu, model, view.view_projection,
+                              {.color = to_vec4(mesh->color), .lit = mesh->lit});
+    }
+    render::set_clockwise_front_faces(false);
+
+    for (LineRenderer* line : enabled_in_scene<LineRenderer>(scene)) {
+        const std::vector<glm::vec3> points = line->world_points();
+        renderer_.lines.draw_polyline(points, line->width, to_vec4(line->color), view);
+    }
+    const double now = scene.time().time;
+    for (TrailRenderer* trail : enabled_in_scene<TrailRenderer>(scene)) {
+        renderer_.lines.draw_trail(trail->trail(), now, trail->width, to_vec4(trail->color), view);
+    }
+    if (debug_drawing_) {
+        debug_scratch_.clear();
+        for (const DebugLineSource& source : debug_sources_) {
+            source(scene, debug_scratch_);
+        }
+        for (const DebugSegment& segment : debug_scratch_) {
+            const glm::vec3 points[] = {segment.from, segment.to};
+            // Thin at any distance: width grows with how far the segment is from the eye.
+            const float distance = glm::length((segment.from + segment.to) * 0.5f - view.position);
+            renderer_.lines.draw_polyline(points, std::max(0.01f, distance * 0.004f),
+                                          to_vec4(segment.color), view);
+        }
+    }
+}
+
+void SceneRenderer::draw(Scene* scene, glm::ivec2 target_size) {
+    const render::PixelRect full{{0, 0}, target_size};
+    const std::vector<Camera*> cameras =
+        scene != nullptr ? Camera::all_drawing(*scene) : std::vector<Camera*>{};
+    if (cameras.empty()) {
+        renderer_.background.clear_solid(full, kNoCameraColor);
+    }
+    for (Camera* camera : cameras) {
+        const render::CameraView view = camera->camera_view(target_size);
+        if (camera->clear_flags == CameraClear::SolidColor) {
+            renderer_.background.clear_solid(view.viewport, to_vec4(camera->background_color));
+        } else {
+            renderer_.background.draw_sky(view.viewport, kSky);
+        }
+        renderer_.begin_camera(view);
+        draw_world(*scene, view);
+    }
+    if (scene == nullptr) {
+        return;
+    }
+    if (const UiSystem* ui = scene->system<UiSystem>()) {
+        UiDrawList list;
+        ui->build_draw_list(target_size, list);
+        ui_.paint(list, target_size);
+    }
+}
+
+}  // namespace triform

@@ -1,0 +1,70 @@
+#pragma once
+// Draws a frame of a scene: each enabled camera in depth order clears its viewport (sky or
+// solid colour) and draws the mesh renderers, lines and trails; then the scene's user
+// interface goes over the whole target. A scene without cameras is cleared dark and still
+// gets its user interface. Debug lines from scene systems (physics colliders, ray casts)
+// are drawn on top of the world while debug drawing is on.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/field_codec.h"
+#include "platform/render/renderer.h"
+#include "platform/render/ui_painter.h"
+
+namespace triform {
+
+class Scene;
+class MeshRenderer;
+
+// A world-space segment for the debug overlay.
+struct DebugSegment {
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    Color color;
+};
+
+// Lists a scene's debug segments; the app adds one per module that offers them.
+using DebugLineSource = std::function<void(Scene& scene, std::vector<DebugSegment>& out)>;
+
+class SceneRenderer {
+  public:
+    // `content_dir` is where UI picture paths ("ui/button.png") are found.
+    SceneRenderer(render::Renderer& renderer, std::filesystem::path content_dir);
+    ~SceneRenderer();
+
+    // Draws into the bound target of `target_size` pixels. `scene` may be null (cleared only).
+    void draw(Scene* scene, glm::ivec2 target_size);
+
+    void add_debug_line_source(DebugLineSource source) {
+        debug_sources_.push_back(std::move(source));
+    }
+    // The scene's sun. The default comes from behind a camera that looks along +z, over its
+    // left shoulder, so the faces a default camera sees are lit.
+    void set_lighting(const render::Lighting& lighting) { lighting_ = lighting; }
+    static render::Lighting default_lighting();
+
+    bool debug_drawing() const { return debug_drawing_; }
+    void set_debug_drawing(bool on) { debug_drawing_ = on; }
+    void toggle_debug_drawing() { debug_drawing_ = !debug_drawing_; }
+
+    static constexpr glm::vec4 kNoCameraColor{0.06f, 0.06f, 0.08f, 1.0f};
+
+  private:
+    void draw_world(Scene& scene, const render::CameraView& view);
+    const render::GpuMesh* mesh_for(const MeshRenderer& renderer);
+
+    render::Renderer& renderer_;
+    render::UiPainter ui_;
+    render::Lighting lighting_ = default_lighting();
+    bool debug_drawing_ = false;
+    std::vector<DebugLineSource> debug_sources_;
+    // Uploaded shapes by (shape, radius, height); boxes and planes are unit-sized and scaled.
+    std::map<std::tuple<int, float, float>, std::unique_ptr<render::GpuMesh>> meshes_;
+    std::vector<DebugSegment> debug_scratch_;
+};
+
+}  // namespace triform

@@ -1,0 +1,229 @@
+// The real window on a virtual X display: the game is started under xvfb-run, the mouse is
+// driven with xdotool (real X events through SDL), and the game's log on stderr shows what
+// arrived. Skips where xvfb-run or xdotool is missing. Every wait is bounded and polls.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/render/image.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+bool have_tool(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Polls `ready` every 50 ms until it holds or `seconds` pass (polling, not a fixed sleep).
+template <typename F>
+bool wait_for(F ready, double seconds) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline) {
+        if (ready()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return ready();
+}
+
+std::string single_quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!have_tool("xvfb-run") || !have_tool("xdotool")) {
+            GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh)";
+        }
+        // Per test and process: ctest runs the cases side by side.
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(::testing::TempDir()) /
+               ("triform_window_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const std::string game = std::string(TRIFORM_BINARY_DIR) + "/app/triform";
+        const std::string scene = std::string(TRIFORM_TEST_DATA_DIR) + "/render/scenes/window.json";
+        // The display and its key file are written out for xdotool, and the game's pid (the
+        // shell's, which becomes the game by exec) for the end.
+        const std::string inner =
+            "echo $$ > " + single_quoted((dir_ / "game_pid").string()) + "; echo \"$DISPLAY\" > " +
+            single_quoted((dir_ / "display").string()) + "; echo \"$XAUTHORITY\" > " +
+            single_quoted((dir_ / "xauthority").string()) + "; exec " + single_quoted(game) +
+            " --scene-file " + single_quoted(scene) + " --store " +
+            single_quoted((dir_ / "store.db").string());
+        const std::string command = "exec xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
+                                    " -s '-screen 0 1280x720x24' sh -c " + quoted_for_sh(inner) +
+                                    " > " + single_quoted((dir_ / "stdout").string()) + " 2> " +
+                                    single_quoted((dir_ / "stderr").string());
+        const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+        ASSERT_EQ(posix_spawnp(&pid_, "sh", nullptr, nullptr, const_cast<char**>(argv), environ),
+                  0);
+        ASSERT_TRUE(wait_for([&] { return !read_line(dir_ / "xauthority").empty(); }, 20.0))
+            << "xvfb-run did not start the game\n"
+            << read_all(dir_ / "stderr");
+        display_ = read_line(dir_ / "display");
+        xauthority_ = read_line(dir_ / "xauthority");
+        ASSERT_TRUE(wait_for([&] { return !xdotool("search --name '^triform$'").empty(); }, 20.0))
+            << "no window appeared\n"
+            << read_all(dir_ / "stderr");
+        window_ = first_line(xdotool("search --name '^triform$'"));
+        ASSERT_TRUE(
+            wait_for([&] { return log().find("window 1280x720") != std::string::npos; }, 20.0))
+            << log();
+    }
+
+    void TearDown() override {
+        stop_game();
+        if (!dir_.empty()) {
+            fs::remove_all(dir_);
+        }
+    }
+
+    void stop_game() {
+        if (pid_ <= 0) {
+            return;
+        }
+        // The game quits cleanly on SIGTERM (SDL turns it into a quit event), which ends
+        // xvfb-run; anything still there after the grace period is killed.
+        const std::string game_pid = read_line(dir_ / "game_pid");
+        if (!game_pid.empty()) {
+            kill(static_cast<pid_t>(std::stol(game_pid)), SIGTERM);
+        }
+        int status = 0;
+        const bool ended = wait_for([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 15.0);
+        if (!ended) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
+        pid_ = 0;
+    }
+
+    static std::string quoted_for_sh(const std::string& text) {
+        std::string out = "'";
+        for (char c : text) {
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        return out + "'";
+    }
+    static std::string read_line(const fs::path& path) { return first_line(read_all(path)); }
+    static std::string first_line(const std::string& text) {
+        return text.substr(0, text.find('\n'));
+    }
+
+    // Runs xdotool on the virtual display; returns its output.
+    std::string xdotool(const std::string& args) {
+        const fs::path out = dir_ / "xdotool.out";
+        const std::string command = "DISPLAY=" + single_quoted(display_) +
+                                    " XAUTHORITY=" + single_quoted(xauthority_) + " xdotool " +
+                                    args + " > " + single_quoted(out.string()) + " 2>/dev/null";
+        if (std::system(command.c_str()) != 0) {
+            return {};
+        }
+        return read_all(out);
+    }
+    std::string log() { return read_all(dir_ / "stderr"); }
+    bool logged(const std::string& text, double seconds = 10.0) {
+        return wait_for([&] { return log().find(text) != std::string::npos; }, seconds);
+    }
+    // Moves the pointer to window pixel (x, y), counted from the window's top-left.
+    void move_to(int x, int y) {
+        xdotool("mousemove --window " + window_ + " " + std::to_string(x) + " " +
+                std::to_string(y));
+    }
+
+    fs::path dir_;
+    pid_t pid_ = 0;
+    std::string display_;
+    std::string xauthority_;
+    std::string window_;
+};
+
+TEST_F(WindowTest, ClickOnTheButtonRunsItsBinding) {
+    // The button covers 24..244 x 24..96 pixels from the bottom-left of the 1280x720 window.
+    move_to(134, 720 - 60);
+    xdotool("click 1");
+    EXPECT_TRUE(logged("Demo button clicked (1 so far)")) << log();
+    // Off the button: no second click.
+    move_to(600, 300);
+    xdotool("click 1");
+    EXPECT_TRUE(logged("touch 0 ended at (600, 420)")) << log();
+    EXPECT_EQ(log().find("Demo button clicked (2 so far)"), std::string::npos) << log();
+}
+
+TEST_F(WindowTest, MouseDragIsFingerZeroWithTheOriginAtTheBottomLeft) {
+    move_to(600, 300);
+    xdotool("mousedown 1");
+    ASSERT_TRUE(logged("touch 0 began at (600, 420)")) << log();
+    for (int step = 1; step <= 5; ++step) {
+        move_to(600 + step * 20, 300 + step * 10);
+    }
+    xdotool("mouseup 1");
+    EXPECT_TRUE(logged("touch 0 ended at (700, 370), moved (100, -50)")) << log();
+}
+
+TEST_F(WindowTest, QuitsCleanlyOnTerminate) {
+    stop_game();
+    EXPECT_NE(log().find("window closed after"), std::string::npos) << log();
+}
+
+}  // namespace
+
+namespace {
+
+// `triform sim --screenshot` renders headless (no display needed) at the requested size.
+TEST(ScreenshotCommandTest, WritesTheFrameAtTheRequestedTimeAndSize) {
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("triform_screenshot_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path png = dir / "shot.png";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(TRIFORM_BINARY_DIR) +
+        "/app/triform sim --seconds 0.5 --screenshot " + png.string() +
+        " --at 0.25 --size 320x240 > " + (dir / "out").string() + " 2> " + (dir / "err").string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_all(dir / "err");
+    EXPECT_NE(read_all(dir / "err").find("screenshot at 0.2"), std::string::npos)
+        << read_all(dir / "err");
+    std::string error;
+    const auto image = triform::render::load_image(png, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->size, glm::ivec2(320, 240));
+    // Not an empty target: the demo's sky and ground differ from top to bottom.
+    const glm::u8vec4 top = image->pixel(160, 5);
+    const glm::u8vec4 bottom = image->pixel(20, 200);
+    EXPECT_NE(top, bottom);
+    fs::remove_all(dir);
+}
+
+TEST(ScreenshotCommandTest, TimeAfterTheRunIsAnError) {
+    const std::string command = std::string(TRIFORM_BINARY_DIR) +
+                                "/app/triform sim --seconds 0.1 --screenshot /nonexistent/x.png "
+                                "--at 5 > /dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+}
+
+}  // namespace
