@@ -317,6 +317,7 @@ int run_play_command(const std::vector<std::string>& args) {
     options.content_dir = p.content;
     options.store_path = p.store;
     options.headless = !display;
+    options.want_audio_device = display;  // sound when a player is there; silent otherwise
     GameApp game(options);
     std::vector<std::string> errors;
     if (!game.init(errors)) {

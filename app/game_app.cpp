@@ -4,15 +4,18 @@
 
 #include "app/demo/demo_panel.h"
 #include "app/demo/demo_types.h"
+#include "game/game_types.h"
+#include "platform/anim/animation_system.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
+#include "platform/nav/nav_module.h"
+#include "platform/physics/physics_module.h"
+#include "platform/physics/physics_runner_extensions.h"
 #include "platform/render/render_module.h"
 #include "platform/store/current_store.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/ui_module.h"
-#ifdef TRIFORM_HAS_PHYSICS
-#include "platform/physics/physics_module.h"
-#endif
 
 #ifndef TRIFORM_DEFAULT_CONTENT_DIR
 #define TRIFORM_DEFAULT_CONTENT_DIR "content"
@@ -24,9 +27,13 @@ void register_all_types() {
     register_ui_types();
     register_ui_runner_extensions();
     register_render_types();
-#ifdef TRIFORM_HAS_PHYSICS
     register_physics_types();
-#endif
+    register_physics_runner_extensions();
+    register_anim_types();
+    register_audio_types();
+    register_nav_types();
+    register_nav_runner_extensions();
+    register_game_types();
     register_demo_types();
     register_type<DemoPanel>("DemoPanel");
 }
@@ -51,9 +58,10 @@ bool GameApp::init(std::vector<std::string>& errors) {
     register_all_types();
     install_ui(engine_);
     install_render(engine_);
-#ifdef TRIFORM_HAS_PHYSICS
     install_physics(engine_);
-#endif
+    install_animation(engine_);
+    install_audio(engine_, options_.want_audio_device);
+    install_navigation(engine_);
     const std::filesystem::path content_dir =
         options_.content_dir.empty() ? default_content_dir() : options_.content_dir;
     content_ = ContentCatalog::open(content_dir, errors);

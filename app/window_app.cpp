@@ -8,11 +8,9 @@
 #include <filesystem>
 
 #include "app/game_app.h"
+#include "platform/core/debug_lines.h"
 #include "platform/core/log.h"
 #include "platform/render/screenshot.h"
-#ifdef TRIFORM_HAS_PHYSICS
-#include "platform/physics/physics_world.h"
-#endif
 
 namespace triform {
 namespace {
@@ -117,19 +115,18 @@ bool releases_press_of_this_frame(const SDL_Event& event,
 }  // namespace
 
 void add_debug_line_sources(SceneRenderer& renderer) {
-#ifdef TRIFORM_HAS_PHYSICS
+    // Every scene system that offers debug lines (physics, navigation) is drawn.
     renderer.add_debug_line_source([](Scene& scene, std::vector<DebugSegment>& out) {
-        if (PhysicsWorld* world = scene.system<PhysicsWorld>()) {
-            std::vector<DebugLine> lines;
-            world->debug_lines(lines);
-            for (const DebugLine& line : lines) {
-                out.push_back({line.from, line.to, line.colour});
+        std::vector<DebugLine> lines;
+        for (const auto& system : scene.systems()) {
+            if (auto* source = dynamic_cast<DebugLineProvider*>(system.get())) {
+                source->debug_lines(lines);
             }
         }
+        for (const DebugLine& line : lines) {
+            out.push_back({line.from, line.to, line.colour});
+        }
     });
-#else
-    (void)renderer;  // built without physics: nothing offers debug lines
-#endif
 }
 
 void keep_gl_driver_loaded() {

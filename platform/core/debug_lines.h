@@ -14,9 +14,9 @@ struct DebugLine {
     Color colour;
 };
 
-class DebugLineSource {
-public:
-    virtual ~DebugLineSource() = default;
+class DebugLineProvider {
+  public:
+    virtual ~DebugLineProvider() = default;
     virtual void debug_lines(std::vector<DebugLine>& out) = 0;
 };
 

@@ -222,8 +222,8 @@ void NavigationSystem::debug_lines(std::vector<DebugLine>& out) {
             for (int v = 0; v < poly.vertCount; ++v) {
                 const float* a = &tile->verts[poly.verts[v] * 3];
                 const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
-                out.push_back({glm::vec3(a[0], a[1], a[2]) + lift,
-                               glm::vec3(b[0], b[1], b[2]) + lift, edge});
+                out.push_back(
+                    {glm::vec3(a[0], a[1], a[2]) + lift, glm::vec3(b[0], b[1], b[2]) + lift, edge});
             }
         }
     }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/object_ref.h"
 #include "platform/core/debug_lines.h"
+#include "platform/core/object_ref.h"
 #include "platform/core/scene_system.h"
 #include "platform/nav/nav_crowd.h"
 #include "platform/nav/nav_mesh.h"
@@ -17,7 +17,7 @@ namespace triform {
 class Scene;
 class NavMeshAgent;
 
-class NavigationSystem : public SceneSystem, public DebugLineSource {
+class NavigationSystem : public SceneSystem, public DebugLineProvider {
   public:
     explicit NavigationSystem(Scene& scene, const nav::NavMeshConfig& mesh_config = {},
                               const nav::CrowdConfig& crowd_config = {.max_agents = 512});

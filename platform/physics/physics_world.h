@@ -43,7 +43,7 @@ constexpr int kDefaultRaycastLayers = -5;
 
 struct PhysicsWorldImpl;
 
-class PhysicsWorld : public SceneSystem, public DebugLineSource {
+class PhysicsWorld : public SceneSystem, public DebugLineProvider {
   public:
     PhysicsWorld();
     ~PhysicsWorld() override;
