@@ -44,14 +44,16 @@ SceneObject& Scene::create_object(std::string name, SceneObject* parent) {
         object.parent_ = parent->id_;
         parent->children_.push_back(object.id_);
         if (parent->live_) {
-            object.live_ = true;
-            object.propagate_active_for_new(parent->active_in_hierarchy_);
+            std::vector<ObjectRef> made;
+            object.mark_live(parent->active_in_hierarchy_, made);
+            SceneObject::run_created_calls(made);
         }
     } else {
         roots_.push_back(object.id_);
         if (started_ && !tearing_down_) {
-            object.live_ = true;
-            object.propagate_active_for_new(true);
+            std::vector<ObjectRef> made;
+            object.mark_live(true, made);
+            SceneObject::run_created_calls(made);
         }
     }
     return object;
@@ -62,12 +64,14 @@ void Scene::begin() {
         return;
     }
     started_ = true;
-    const std::vector<ObjectId> roots = roots_;
-    for (ObjectId id : roots) {
+    std::vector<ObjectRef> objects;
+    objects.reserve(objects_.size());
+    for (ObjectId id : roots_) {
         if (SceneObject* root = ObjectTable::get(id)) {
-            root->go_live(true);
+            root->mark_live(true, objects);
         }
     }
+    SceneObject::run_created_calls(objects);
     for (const auto& system : systems_) {
         system->on_scene_started();
     }
@@ -78,7 +82,9 @@ void Scene::make_live(SceneObject& root) {
         return;
     }
     const SceneObject* parent = root.parent();
-    root.go_live(parent == nullptr ? true : parent->active_in_hierarchy_);
+    std::vector<ObjectRef> objects;
+    root.mark_live(parent == nullptr ? true : parent->active_in_hierarchy_, objects);
+    SceneObject::run_created_calls(objects);
 }
 
 ObjectRef Scene::spawn(std::string_view template_name, const glm::vec3& position,

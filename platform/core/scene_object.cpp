@@ -56,28 +56,29 @@ void SceneObject::propagate_active(bool parent_active) {
     }
 }
 
-void SceneObject::go_live(bool parent_active) {
-    if (live_) {
-        return;
-    }
+void SceneObject::mark_live(bool parent_active, std::vector<ObjectRef>& out) {
     live_ = true;
-    active_in_hierarchy_ = false;
-    propagate_active_for_new(parent_active);
-}
-
-void SceneObject::propagate_active_for_new(bool parent_active) {
-    const bool now_active = parent_active && active_self_;
-    active_in_hierarchy_ = now_active;
-    if (now_active) {
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            components_[i]->apply_active(true);
+    active_in_hierarchy_ = parent_active && active_self_;
+    out.push_back(ref());
+    for (ObjectId child_id : children_) {
+        if (SceneObject* c = ObjectTable::get(child_id); c != nullptr && !c->live_) {
+            c->mark_live(active_in_hierarchy_, out);
         }
     }
-    const std::vector<ObjectId> children = children_;
-    for (ObjectId child_id : children) {
-        if (SceneObject* c = ObjectTable::get(child_id); c != nullptr && !c->live_) {
-            c->live_ = true;
-            c->propagate_active_for_new(active_in_hierarchy_);
+}
+
+void SceneObject::run_created_calls(const std::vector<ObjectRef>& objects) {
+    for (const ObjectRef& ref : objects) {
+        SceneObject* o = ref.get();
+        // A call before may have deactivated or destroyed it, or created it already.
+        if (o == nullptr || !o->active_in_hierarchy_) {
+            continue;
+        }
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            o->components_[i]->apply_active(true);
+            if (!o->active_in_hierarchy_) {
+                break;
+            }
         }
     }
 }

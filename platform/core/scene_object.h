@@ -122,8 +122,10 @@ class SceneObject {
     friend class Component;
 
     void propagate_active(bool parent_active);
-    void go_live(bool parent_active);
-    void propagate_active_for_new(bool parent_active);
+    // Going live takes two passes, so that every created call of a loaded scene or spawned
+    // copy already sees the whole hierarchy active: first flags, then the calls.
+    void mark_live(bool parent_active, std::vector<ObjectRef>& out);
+    static void run_created_calls(const std::vector<ObjectRef>& objects);
     void detach_from_parent();
 
     Scene* scene_;

@@ -28,6 +28,21 @@ TEST_F(CoreFixture, LoadedSceneRunsEveryCreatedAndEnabledBeforeAnyFirstFrame) {
     (void)b;
 }
 
+TEST_F(CoreFixture, CreatedCallsOfALoadedSceneSeeObjectsLaterInTheScene) {
+    // A level controller counts enemies in its created call; enemies come after it.
+    struct Counter : Behaviour {
+        std::size_t seen = 0;
+        void on_created() override { seen = scene().find_all_with_tag("enemy").size(); }
+    };
+    auto& counter = create("Controller").add_component<Counter>();
+    SceneObject& group = create("Group");
+    for (int i = 0; i < 3; ++i) {
+        create("Enemy", &group).set_tag("enemy");
+    }
+    start();
+    EXPECT_EQ(counter.seen, 3u);
+}
+
 TEST_F(CoreFixture, InactiveObjectIsCreatedWhenFirstActivated) {
     SceneObject& holder = create("Holder");
     holder.set_active(false);
