@@ -27,7 +27,7 @@
 namespace triform {
 
 class GameFixture : public testing::Test {
-public:
+  public:
     GameFixture() : app_(engine_), store_scope_(store_) {
         register_physics_types();
         register_anim_types();
@@ -92,7 +92,7 @@ public:
         }
     }
 
-private:
+  private:
     Engine engine_;
     Input input_;
     MemoryStore store_;
