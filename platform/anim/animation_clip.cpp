@@ -39,7 +39,7 @@ namespace {
 
 // Index of the first key after `time` (1..size-1) and the blend towards it; false when
 // `time` is outside the keys and the nearest end key holds.
-bool find_segment(const std::vector<Key>& keys, float time, std::size_t& next, float& blend) {
+bool find_segment(const std::vector<Keyframe>& keys, float time, std::size_t& next, float& blend) {
     if (keys.size() < 2 || time <= keys.front().time) {
         next = 0;
         return false;
@@ -49,10 +49,10 @@ bool find_segment(const std::vector<Key>& keys, float time, std::size_t& next, f
         return false;
     }
     const auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                                     [](float t, const Key& key) { return t < key.time; });
+                                     [](float t, const Keyframe& key) { return t < key.time; });
     next = static_cast<std::size_t>(it - keys.begin());
-    const Key& a = keys[next - 1];
-    const Key& b = keys[next];
+    const Keyframe& a = keys[next - 1];
+    const Keyframe& b = keys[next];
     const float span = b.time - a.time;
     blend = span > 0.0f ? (time - a.time) / span : 1.0f;
     return true;
@@ -60,7 +60,7 @@ bool find_segment(const std::vector<Key>& keys, float time, std::size_t& next, f
 
 }  // namespace
 
-glm::vec3 sample_vector(const std::vector<Key>& keys, float time) {
+glm::vec3 sample_vector(const std::vector<Keyframe>& keys, float time) {
     if (keys.empty()) {
         return glm::vec3(0.0f);
     }
@@ -72,8 +72,8 @@ glm::vec3 sample_vector(const std::vector<Key>& keys, float time) {
     return glm::mix(keys[next - 1].value, keys[next].value, blend);
 }
 
-glm::quat sample_rotation(const std::vector<Key>& keys, const std::vector<glm::quat>& rotations,
-                          float time) {
+glm::quat sample_rotation(const std::vector<Keyframe>& keys,
+                          const std::vector<glm::quat>& rotations, float time) {
     if (keys.empty() || rotations.size() != keys.size()) {
         return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     }
@@ -85,18 +85,18 @@ glm::quat sample_rotation(const std::vector<Key>& keys, const std::vector<glm::q
     return glm::slerp(rotations[next - 1], rotations[next], blend);
 }
 
-nlohmann::json FieldCodec<Key>::encode(const Key& key) {
+nlohmann::json FieldCodec<Keyframe>::encode(const Keyframe& key) {
     return {{"time", key.time}, {"value", FieldCodec<glm::vec3>::encode(key.value)}};
 }
 
-bool FieldCodec<Key>::decode(const nlohmann::json& j, Key& out, const RefContext&,
-                             std::string& error) {
+bool FieldCodec<Keyframe>::decode(const nlohmann::json& j, Keyframe& out, const RefContext&,
+                                  std::string& error) {
     if (!j.is_object()) {
         error =
             "expected a key {\"time\": t, \"value\": [x, y, z]}, got " + anim_codec::describe(j);
         return false;
     }
-    Key key;
+    Keyframe key;
     if (!anim_codec::only_known_keys(j, {"time", "value"}, error) ||
         !anim_codec::read_member(j, "time", key.time, true, error) ||
         !anim_codec::read_member(j, "value", key.value, true, error)) {
@@ -109,7 +109,7 @@ bool FieldCodec<Key>::decode(const nlohmann::json& j, Key& out, const RefContext
 nlohmann::json FieldCodec<Track>::encode(const Track& track) {
     return {{"path", track.path},
             {"property", FieldCodec<TrackProperty>::encode(track.property)},
-            {"keys", FieldCodec<std::vector<Key>>::encode(track.keys)}};
+            {"keys", FieldCodec<std::vector<Keyframe>>::encode(track.keys)}};
 }
 
 bool FieldCodec<Track>::decode(const nlohmann::json& j, Track& out, const RefContext& context,
@@ -130,8 +130,8 @@ bool FieldCodec<Track>::decode(const nlohmann::json& j, Track& out, const RefCon
         return false;
     }
     if (!anim_codec::decode_list(j["keys"], track.keys, "keys", error,
-                                 [&](const nlohmann::json& item, Key& key, std::string& e) {
-                                     return FieldCodec<Key>::decode(item, key, context, e);
+                                 [&](const nlohmann::json& item, Keyframe& key, std::string& e) {
+                                     return FieldCodec<Keyframe>::decode(item, key, context, e);
                                  })) {
         return false;
     }

@@ -25,7 +25,7 @@ struct EnumNames<TrackProperty> {
     };
 };
 
-struct Key {
+struct Keyframe {
     float time = 0.0f;
     glm::vec3 value{0.0f};  // rotation keys hold Euler angles in degrees
 };
@@ -33,7 +33,7 @@ struct Key {
 struct Track {
     std::string path;  // child object below the animated object; "" is the object itself
     TrackProperty property = TrackProperty::Position;
-    std::vector<Key> keys;  // ascending time, at least one
+    std::vector<Keyframe> keys;  // ascending time, at least one
 };
 
 struct AnimationClip {
@@ -48,16 +48,17 @@ struct AnimationClip {
 float last_key_time(const AnimationClip& clip);
 
 // Linear interpolation between the keys around `time`, held at the ends.
-glm::vec3 sample_vector(const std::vector<Key>& keys, float time);
+glm::vec3 sample_vector(const std::vector<Keyframe>& keys, float time);
 // Spherical interpolation between the keys' rotations (given as precomputed quaternions).
-glm::quat sample_rotation(const std::vector<Key>& keys, const std::vector<glm::quat>& rotations,
-                          float time);
+glm::quat sample_rotation(const std::vector<Keyframe>& keys,
+                          const std::vector<glm::quat>& rotations, float time);
 
 template <>
-struct FieldCodec<Key> {
+struct FieldCodec<Keyframe> {
     static std::string type_name() { return "key"; }
-    static nlohmann::json encode(const Key& key);
-    static bool decode(const nlohmann::json& j, Key& out, const RefContext&, std::string& error);
+    static nlohmann::json encode(const Keyframe& key);
+    static bool decode(const nlohmann::json& j, Keyframe& out, const RefContext&,
+                       std::string& error);
 };
 
 template <>

@@ -20,7 +20,7 @@ void ClipBinding::bind(const AnimationClip& clip, const SceneObject& root, std::
         target.object = ObjectRef(object);
         if (track.property == TrackProperty::Rotation) {
             target.rotations.reserve(track.keys.size());
-            for (const Key& key : track.keys) {
+            for (const Keyframe& key : track.keys) {
                 target.rotations.push_back(quat_from_euler_degrees(key.value));
             }
         }
