@@ -634,11 +634,11 @@ enum class Phase { Begin, Stay, End };
 
 struct Notice {
     Phase phase;
-    Touch touch;
+    ColliderContact touch;
 };
 
 void deliver(const Notice& notice, bool to_first) {
-    const Touch& t = notice.touch;
+    const ColliderContact& t = notice.touch;
     const ObjectRef& self_ref = to_first ? t.first_object : t.second_object;
     const ObjectRef& other_ref = to_first ? t.second_object : t.first_object;
     Collider* self_collider = to_first ? t.first : t.second;
@@ -719,7 +719,7 @@ void PhysicsWorld::find_pairs_and_notify() {
         if (!trigger && !moves_in_world(*a) && !moves_in_world(*b)) {
             continue;
         }
-        Touch touch;
+        ColliderContact touch;
         touch.trigger = trigger;
         glm::vec3 normal;  // towards a
         if (solver_separates(*a, *b)) {
@@ -762,11 +762,11 @@ void PhysicsWorld::find_pairs_and_notify() {
 
     std::vector<Notice> notices;
     notices.reserve(next.size());
-    for (const Touch& t : next) {
+    for (const ColliderContact& t : next) {
         const bool was_touching = impl_->touching_index.count({t.first, t.second}) != 0;
         notices.push_back({was_touching ? Phase::Stay : Phase::Begin, t});
     }
-    for (const Touch& t : impl_->touching) {
+    for (const ColliderContact& t : impl_->touching) {
         if (next_index.count({t.first, t.second}) == 0) {
             notices.push_back({Phase::End, t});
         }
@@ -887,7 +887,7 @@ void PhysicsWorld::debug_lines(std::vector<DebugLine>& out) {
 std::vector<ObjectRef> PhysicsWorld::contacts_of(const SceneObject& object) const {
     std::vector<ObjectRef> out;
     const ObjectRef self = object.ref();
-    for (const Touch& t : impl_->touching) {
+    for (const ColliderContact& t : impl_->touching) {
         ObjectRef other;
         if (t.first_object == self) {
             other = t.second_object;

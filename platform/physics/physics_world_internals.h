@@ -68,7 +68,7 @@ struct PairKeyHash {
 };
 
 // Two colliders touching after a step.
-struct Touch {
+struct ColliderContact {
     Collider* first = nullptr;
     Collider* second = nullptr;
     ObjectRef first_object;
@@ -89,9 +89,9 @@ struct PhysicsWorldImpl {
     std::vector<RigidBody*> bodies;
     std::vector<ObjectRef> dirty;  // objects whose colliders or body changed
 
-    std::vector<Touch> touching;  // in the order the narrow phase found them
+    std::vector<ColliderContact> touching;  // in the order the narrow phase found them
     std::unordered_map<PairKey, std::size_t, PairKeyHash> touching_index;
-    std::vector<Touch> scratch_touches;
+    std::vector<ColliderContact> scratch_touches;
     std::unordered_map<PairKey, std::size_t, PairKeyHash> scratch_index;
 
     struct RecordedRay {
