@@ -56,12 +56,6 @@ std::string single_quoted(const std::string& text) {
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        // Under AddressSanitizer, once SDL runs on its X11 driver the sanitizer reports an
-        // "unknown-crash" stack read in the first frame's input update, not yet traced to our
-        // code (the headless paths of the same binary, input update included, run clean).
-        GTEST_SKIP() << "the real-window test runs in the plain build only";
-#endif
         if (!have_tool("xvfb-run") || !have_tool("xdotool")) {
             GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/install-deps.sh)";
         }
