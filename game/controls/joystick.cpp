@@ -1,5 +1,18 @@
 #include "game/controls/joystick.h"
 
+#include "game/common/find_object.h"
+#include "game/common/names.h"
+#include "game/controls/model_anim.h"
+#include "game/controls/touch_knob.h"
+#include "game/player/robot_handler.h"
+#include "game/player/transform_script.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+
 namespace triform {
 
 void joystick::reflect(TypeBuilder<joystick>& t) {
@@ -37,50 +50,213 @@ void joystick::reflect(TypeBuilder<joystick>& t) {
         .op("runWalkAnim", &joystick::runWalkAnim);
 }
 
+namespace {
+
+constexpr float kRestHeight = 0.1767f;  // where the Robot's knob rests in the level scenes
+constexpr float kTurnDegrees = 30.0f;
+
+SceneObject* first_body(const std::vector<ObjectRef>& bodies) {
+    return bodies.empty() ? nullptr : bodies.front().get();
+}
+
+void switch_sound(const Ref<AudioSource>& source, bool enabled) {
+    if (AudioSource* s = source.get()) {
+        s->set_enabled(enabled);
+    }
+}
+
+}  // namespace
+
 glm::vec3 joystick::moveJoyStick() {
-    // Will clamp the knob to maxJoyDelta around rest and choose speed.
-    return joystickOrigionalpos;
+    touch_knob::Follow follow;
+    if (!touch_knob::follow(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, follow)) {
+        return touch_knob::position(object());
+    }
+    joyDelta = follow.joy_delta;
+    distanceSpeed = follow.distance;
+
+    // The height test reads the knob where it stands before this step's move.
+    const double d = distanceSpeed;
+    const bool low = touch_knob::position(object()).y < 0.2;
+    isMovingBackWard = low;
+    if (d < 0.03 || low) {
+        speed = -0.5f;
+    } else if (d >= 0.04 && d <= 0.07 && !isrunning) {
+        speed = object().name() == "front" ? 2.0f : 6.0f;
+    } else if (isrunning) {
+        speed = 5.0f;
+        if (SceneObject* effect = fastruuning.get()) {
+            effect->set_active(true);
+            if (auto* sound = effect->get_component<AudioSource>()) {
+                sound->set_enabled(true);
+            }
+        }
+    } else if (d > 0.07) {
+        speed = 2.0f;
+    }
+    return follow.knob;
 }
 
 void joystick::moveHorseWithRotation() {
-    // Will turn the steered body by the knob and move it through its mover.
+    SceneObject* body = first_body(player);
+    if (body == nullptr) {
+        return;
+    }
+    const float dx = joyDelta.z;
+    touch_knob::steer(*body, controller.get(), dx * kTurnDegrees,
+                      time().delta_time() * playerSpeed * speed);
 }
 
 void joystick::run() {
-    // Will latch running, or stop it if the fast-run effect is on.
+    if (fastruuning && fastruuning->active_self()) {
+        runn = false;
+        runup();
+    } else {
+        isrunning = true;
+        runn = true;
+    }
 }
 
 void joystick::runup() {
-    // Will fast-run effect off, isrunning cleared.
+    if (SceneObject* effect = fastruuning.get()) {
+        if (auto* sound = effect->get_component<AudioSource>()) {
+            sound->set_enabled(false);
+        }
+        effect->set_active(false);
+    }
+    isrunning = false;
 }
 
 void joystick::JumpButtonClickListener() {
-    // Will speed 5, mover centre raised for the length of clip "Jump".
+    speed = 5.0f;
+    if (CharacterController* mover = controller.get()) {
+        mover->center = {0.0f, 2.0f, 0.0f};
+    }
+    start_routine("jump_centre", jump_centre());
 }
 
 void joystick::runIdleAnim() {
-    // Will idle clip at animIndex, state "Idle"; animIndex cycles 1, 2.
+    if (model_anim::active(player1.get()) && animIndex >= 0 &&
+        animIndex < static_cast<int>(AnimationClipsIdle.size())) {
+        model_anim::play_clip(model_anim::clip_player(player1.get()),
+                              AnimationClipsIdle[static_cast<std::size_t>(animIndex)]);
+    }
+    for (const ObjectRef& model : {player2, player3}) {
+        if (model_anim::active(model.get())) {
+            model_anim::play_state(model_anim::state_animator(model.get()), "Idle");
+        }
+    }
+    animIndex = animIndex >= 2 ? 1 : animIndex + 1;
 }
 
-void joystick::runWalkAnim([[maybe_unused]] int animIndexX) {
-    // Will walk-list clip at animIndex, state "Run".
+void joystick::runWalkAnim(int animIndexX) {
+    if (model_anim::active(player1.get())) {
+        Animation* clips = model_anim::clip_player(player1.get());
+        if (animIndexX == 1 && clips != nullptr) {
+            clips->set_speed("run", 1.0f);
+        }
+        if (animIndex >= 0 && animIndex < static_cast<int>(AnimationClipsWalk.size())) {
+            model_anim::play_clip(clips, AnimationClipsWalk[static_cast<std::size_t>(animIndex)]);
+        }
+    }
+    play_run_states();
+}
+
+void joystick::play_run_states() {
+    for (const ObjectRef& model : {player2, player3}) {
+        if (!model_anim::active(model.get())) {
+            continue;
+        }
+        Animator* animator = model_anim::state_animator(model.get());
+        if (animator != nullptr && !animator->is_in_state("Run") &&
+            !animator->is_in_state("Run 0")) {
+            animator->play("Run");
+        }
+    }
 }
 
 void joystick::on_first_frame() {
-    // Will speeds, bodies under "level", rest position, mover, clip lists.
+    playerSpeed = 3.5f;
+    if (SceneObject* level = scene().find(object_names::kLevel)) {
+        player1 = FindObject::Find(level, object_names::kTitanBody);
+        player2 = FindObject::Find(level, object_names::kDefenderBody);
+        player3 = FindObject::Find(level, object_names::kDestroyerBody);
+    } else {
+        log::error("joystick on '{}': scene object 'level' not found", object().path());
+    }
+    joyTrans = object().ref();
+    joystickOrigionalpos = touch_knob::position(object());
+    SceneObject* body = first_body(player);
+    controller = body != nullptr ? body->get_component<CharacterController>() : nullptr;
+    controller1 = controller;
+    if (!controller) {
+        log::error("joystick on '{}': field 'player' needs a body with a CharacterController",
+                   object().path());
+    }
+    AnimationClipsIdle = {"idle", "idle", "idle"};
+    AnimationClipsWalk = {"walk", "run", "Jump"};
 }
 
 void joystick::on_frame() {
-    // Will idle and run animations, footstep sounds, runingsound.
+    const bool jumping = RobotHandler::fazooltareen;
+    if (jumping) {
+        switch_sound(walksound, false);
+        switch_sound(runsound, false);
+        if (runingsound) {
+            runingsound->set_active(false);
+        }
+        if (fastruuning) {
+            fastruuning->set_active(false);
+        }
+    }
+    if (TransformScript::n == 1 && !jumping) {
+        const bool at_rest = touch_knob::position(object()).y == kRestHeight;
+        if (at_rest) {
+            switch_sound(walksound, false);
+            switch_sound(runsound, false);
+            if (model_anim::active(player1.get())) {
+                model_anim::play_clip(model_anim::clip_player(player1.get()), "idle");
+            }
+            for (const ObjectRef& model : {player2, player3}) {
+                if (model_anim::active(model.get())) {
+                    model_anim::play_state(model_anim::state_animator(model.get()), "Idle");
+                }
+            }
+        } else {
+            if (model_anim::active(player1.get())) {
+                model_anim::play_clip(model_anim::clip_player(player1.get()), "run");
+            }
+            play_run_states();
+            switch_sound(walksound, !runn);
+            switch_sound(runsound, runn);
+        }
+    }
+    if (runingsound) {
+        runingsound->set_active(isJoyStickTouched && !jumping);
+    }
 }
 
 void joystick::on_physics_step() {
-    // Will claim, release, knob and movement.
+    switch (touch_knob::update({isJoyStickTouched, touchToWatch}, object(),
+                               touch_knob::ReleaseLine::HalfScreen)) {
+        case touch_knob::Outcome::Drive:
+            touch_knob::place(object(), moveJoyStick());
+            moveHorseWithRotation();
+            break;
+        case touch_knob::Outcome::Released:
+            touch_knob::place(object(), joystickOrigionalpos);
+            break;
+        case touch_knob::Outcome::Idle:
+            break;
+    }
 }
 
 Routine joystick::jump_centre() {
-    // Will wait the length of clip "Jump", then mover centre back to (0, 1, 0).
-    co_return;
+    Animation* clips = model_anim::clip_player(player1.get());
+    co_await wait_seconds(clips != nullptr ? clips->length("Jump") : 0.0f);
+    if (CharacterController* mover = controller.get()) {
+        mover->center = {0.0f, 1.0f, 0.0f};
+    }
 }
 
 }  // namespace triform

@@ -82,6 +82,8 @@ class joystick : public Behaviour {
     void on_physics_step() override;
 
   private:
+    // State "Run" on the active state-animated models not already running.
+    void play_run_states();
     // Wait the length of clip "Jump", then mover centre back to (0, 1, 0).
     Routine jump_centre();
 };

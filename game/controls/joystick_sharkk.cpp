@@ -1,5 +1,13 @@
 #include "game/controls/joystick_sharkk.h"
 
+#include "game/controls/model_anim.h"
+#include "game/controls/touch_knob.h"
+#include "game/player/water_trigger.h"
+#include "platform/anim/animation.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+
 namespace triform {
 
 void joystickSharkk::reflect(TypeBuilder<joystickSharkk>& t) {
@@ -34,21 +42,71 @@ void joystickSharkk::reflect(TypeBuilder<joystickSharkk>& t) {
         .op("runWalkAnim", &joystickSharkk::runWalkAnim);
 }
 
+namespace {
+
+constexpr float kTurnDegrees = 10.0f;
+
+}  // namespace
+
 glm::vec3 joystickSharkk::moveJoyStick() {
-    // Will clamp the knob to maxJoyDelta around rest and choose speed.
-    return joystickOrigionalpos;
+    touch_knob::Follow follow;
+    if (!touch_knob::follow(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, follow)) {
+        return touch_knob::position(object());
+    }
+    joyDelta = follow.joy_delta;
+    distanceSpeed = follow.distance;
+
+    // The height test reads the knob where it stands before this step's move.
+    const double d = distanceSpeed;
+    const bool low = touch_knob::position(object()).y < 0.2;
+    isMovingBackWard = low;
+    if (d < 0.03 || low) {
+        speed = -0.5f;
+        play_walk_clip(2);
+    } else if (d >= 0.04 && d <= 0.07) {
+        speed = 0.1f;
+        play_walk_clip(0);
+    } else if (isrunning) {
+        speed = 0.1f;
+        play_walk_clip(1);
+        if (SceneObject* effect = fastruuning.get()) {
+            effect->set_active(true);
+            if (auto* sound = effect->get_component<AudioSource>()) {
+                sound->set_enabled(true);
+            }
+        }
+    } else if (d > 0.07) {
+        speed = 0.1f;
+        play_walk_clip(1);
+    }
+    return follow.knob;
 }
 
 void joystickSharkk::moveHorseWithRotation() {
-    // Will turn the steered body by the knob and move it through its mover.
+    SceneObject* body = player.empty() ? nullptr : player.front().get();
+    if (body == nullptr) {
+        return;
+    }
+    touch_knob::steer(*body, controller.get(), joyDelta.z * kTurnDegrees,
+                      time().delta_time() * playerSpeed * speed);
 }
 
 void joystickSharkk::run() {
-    // Will latch running, or stop it if the fast-run effect is on.
+    if (fastruuning && fastruuning->active_self()) {
+        runup();
+    } else {
+        isrunning = true;
+    }
 }
 
 void joystickSharkk::runup() {
-    // Will fast-run effect off, isrunning cleared.
+    if (SceneObject* effect = fastruuning.get()) {
+        if (auto* sound = effect->get_component<AudioSource>()) {
+            sound->set_enabled(false);
+        }
+        effect->set_active(false);
+    }
+    isrunning = false;
 }
 
 void joystickSharkk::fastmove() {
@@ -60,28 +118,78 @@ void joystickSharkk::normalmove() {
 }
 
 void joystickSharkk::JumpButtonClickListener() {
-    // Will stop player1's clips, play "Jump", then the Robot joystick's jump.
+    speed = 5.0f;
+    if (CharacterController* mover = controller.get()) {
+        mover->center = {0.0f, 2.0f, 0.0f};
+    }
+    if (Animation* clips = model_anim::clip_player(player1.get())) {
+        clips->stop_all();
+        clips->play("Jump");
+    }
+    start_routine("jump_centre", jump_centre());
 }
 
 void joystickSharkk::runIdleAnim() {
-    // Will idle clip at animIndex on player1; animIndex cycles 1, 2.
+    if (animIndex >= 0 && animIndex < static_cast<int>(AnimationClipsIdle.size())) {
+        model_anim::play_clip(model_anim::clip_player(player1.get()),
+                              AnimationClipsIdle[static_cast<std::size_t>(animIndex)]);
+    }
+    animIndex = animIndex >= 2 ? 1 : animIndex + 1;
 }
 
-void joystickSharkk::runWalkAnim([[maybe_unused]] int animIndexX) {
-    // Will walk-list clip at animIndexX on player1.
+void joystickSharkk::runWalkAnim(int animIndexX) {
+    Animation* clips = model_anim::clip_player(player1.get());
+    if (animIndexX == 1 && clips != nullptr) {
+        clips->set_speed("run", 1.0f);
+    }
+    play_walk_clip(animIndexX);
+}
+
+void joystickSharkk::play_walk_clip(int index) {
+    if (index >= 0 && index < static_cast<int>(AnimationClipsWalk.size())) {
+        model_anim::play_clip(model_anim::clip_player(player1.get()),
+                              AnimationClipsWalk[static_cast<std::size_t>(index)]);
+    }
 }
 
 void joystickSharkk::on_first_frame() {
-    // Will playerSpeed 60 in water else 10, rest position, mover, clip lists.
+    // Decided once: entering or leaving the water later keeps this speed.
+    playerSpeed = WaterTrigger::activesunbtn ? 60.0f : 10.0f;
+    joyTrans = object().ref();
+    joystickOrigionalpos = touch_knob::position(object());
+    SceneObject* body = player.empty() ? nullptr : player.front().get();
+    controller = body != nullptr ? body->get_component<CharacterController>() : nullptr;
+    controller1 = controller;
+    if (!controller) {
+        log::error("joystickSharkk on '{}': field 'player' needs a body with a CharacterController",
+                   object().path());
+    }
+    AnimationClipsIdle = {"idle", "idle", "idle"};
+    AnimationClipsWalk = {"walk", "run", "Jump"};
 }
 
 void joystickSharkk::on_physics_step() {
-    // Will claim, release, knob and movement (Shark rules).
+    switch (touch_knob::update({isJoyStickTouched, touchToWatch}, object(),
+                               touch_knob::ReleaseLine::ScreenEdge)) {
+        case touch_knob::Outcome::Drive:
+            touch_knob::place(object(), moveJoyStick());
+            moveHorseWithRotation();
+            break;
+        case touch_knob::Outcome::Released:
+            touch_knob::place(object(), joystickOrigionalpos);
+            runIdleAnim();
+            break;
+        case touch_knob::Outcome::Idle:
+            break;
+    }
 }
 
 Routine joystickSharkk::jump_centre() {
-    // Will wait the length of clip "Jump", then mover centre back to (0, 1, 0).
-    co_return;
+    Animation* clips = model_anim::clip_player(player1.get());
+    co_await wait_seconds(clips != nullptr ? clips->length("Jump") : 0.0f);
+    if (CharacterController* mover = controller.get()) {
+        mover->center = {0.0f, 1.0f, 0.0f};
+    }
 }
 
 }  // namespace triform

@@ -72,6 +72,8 @@ class joystickSharkk : public Behaviour {
     void on_physics_step() override;
 
   private:
+    // The walk-list clip at `index` on player1.
+    void play_walk_clip(int index);
     // Wait the length of clip "Jump", then mover centre back to (0, 1, 0).
     Routine jump_centre();
 };

@@ -1,5 +1,12 @@
 #include "game/controls/subjoystick.h"
 
+#include "game/controls/model_anim.h"
+#include "game/controls/touch_knob.h"
+#include "platform/anim/animation.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+
 namespace triform {
 
 void subjoystick::reflect(TypeBuilder<subjoystick>& t) {
@@ -33,50 +40,144 @@ void subjoystick::reflect(TypeBuilder<subjoystick>& t) {
         .op("runWalkAnim", &subjoystick::runWalkAnim);
 }
 
+namespace {
+
+constexpr float kRestHeight = 0.19f;  // where the Submarine's knob rests in the level scenes
+constexpr float kTurnDegrees = 17.0f;
+
+}  // namespace
+
 glm::vec3 subjoystick::moveJoyStick() {
-    // Will clamp the knob to maxJoyDelta around rest and choose speed.
-    return joystickOrigionalpos;
+    touch_knob::Follow follow;
+    if (!touch_knob::follow(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, follow)) {
+        return touch_knob::position(object());
+    }
+    joyDelta = follow.joy_delta;
+    distanceSpeed = follow.distance;
+
+    // The height test reads the knob where it stands before this step's move.
+    const double d = distanceSpeed;
+    const bool low = touch_knob::position(object()).y < 0.2;
+    isMovingBackWard = low;
+    if (d < 0.03 || low) {
+        speed = -4.0f;
+    } else if (d >= 0.04 && d <= 0.07 && !isrunning) {
+        speed = 6.0f;
+    } else if (isrunning) {
+        speed = 5.0f;
+        if (SceneObject* effect = fastruuning.get()) {
+            effect->set_active(true);
+            if (auto* sound = effect->get_component<AudioSource>()) {
+                sound->set_enabled(true);
+            }
+        }
+    } else if (d > 0.07) {
+        speed = 1.0f;
+    }
+    return follow.knob;
 }
 
 void subjoystick::moveHorseWithRotation() {
-    // Will turn the steered body by the knob and move it through its mover.
+    SceneObject* body = player.empty() ? nullptr : player.front().get();
+    if (body == nullptr) {
+        return;
+    }
+    touch_knob::steer(*body, controller.get(), joyDelta.z * kTurnDegrees,
+                      time().delta_time() * playerSpeed * speed);
 }
 
 void subjoystick::run() {
-    // Will latch running, or stop it if the fast-run effect is on.
+    if (fastruuning && fastruuning->active_self()) {
+        runup();
+    } else {
+        isrunning = true;
+    }
 }
 
 void subjoystick::runup() {
-    // Will fast-run effect off, isrunning cleared.
+    if (SceneObject* effect = fastruuning.get()) {
+        if (auto* sound = effect->get_component<AudioSource>()) {
+            sound->set_enabled(false);
+        }
+        effect->set_active(false);
+    }
+    isrunning = false;
 }
 
 void subjoystick::JumpButtonClickListener() {
-    // Will speed 5, mover centre raised for the length of clip "Jump".
+    speed = 5.0f;
+    if (CharacterController* mover = controller.get()) {
+        mover->center = {0.0f, 2.0f, 0.0f};
+    }
+    start_routine("jump_centre", jump_centre());
 }
 
 void subjoystick::runIdleAnim() {
-    // Will idle clip at animIndex on player1; animIndex cycles 1, 2, 3.
+    if (animIndex >= 0 && animIndex < static_cast<int>(AnimationClipsIdle.size())) {
+        model_anim::play_clip(model_anim::clip_player(player1.get()),
+                              AnimationClipsIdle[static_cast<std::size_t>(animIndex)]);
+    } else {
+        log::error("subjoystick on '{}': field 'AnimationClipsIdle' has no entry {}",
+                   object().path(), animIndex);
+    }
+    animIndex = animIndex >= 3 ? 1 : animIndex + 1;
 }
 
-void subjoystick::runWalkAnim([[maybe_unused]] int animIndexX) {
-    // Will with 1, set the speed of clip "run" to 1.
+void subjoystick::runWalkAnim(int animIndexX) {
+    Animation* clips = model_anim::clip_player(player1.get());
+    if (animIndexX == 1 && clips != nullptr) {
+        clips->set_speed("run", 1.0f);
+    }
 }
 
 void subjoystick::on_first_frame() {
-    // Will rest position, mover.
+    joyTrans = object().ref();
+    joystickOrigionalpos = touch_knob::position(object());
+    SceneObject* body = player.empty() ? nullptr : player.front().get();
+    controller = body != nullptr ? body->get_component<CharacterController>() : nullptr;
+    controller1 = controller;
+    if (!controller) {
+        log::error("subjoystick on '{}': field 'player' needs a body with a CharacterController",
+                   object().path());
+    }
 }
 
 void subjoystick::on_frame() {
-    // Will motor sound by the knob's rest height, runingsound.
+    if (AudioSource* motor = submotor.get()) {
+        if (touch_knob::position(object()).y == kRestHeight) {
+            motor->set_enabled(false);
+            motor->set_volume(1.0f);
+        } else {
+            motor->set_enabled(true);
+            motor->set_volume(0.4f);
+        }
+    }
+    if (runingsound) {
+        runingsound->set_active(isJoyStickTouched);
+    }
 }
 
 void subjoystick::on_physics_step() {
-    // Will claim, release, knob and movement (Submarine rules).
+    switch (touch_knob::update({isJoyStickTouched, touchToWatch}, object(),
+                               touch_knob::ReleaseLine::ScreenEdge)) {
+        case touch_knob::Outcome::Drive:
+            touch_knob::place(object(), moveJoyStick());
+            moveHorseWithRotation();
+            break;
+        case touch_knob::Outcome::Released:
+            touch_knob::place(object(), joystickOrigionalpos);
+            break;
+        case touch_knob::Outcome::Idle:
+            break;
+    }
 }
 
 Routine subjoystick::jump_centre() {
-    // Will wait the length of clip "Jump", then mover centre back to (0, 1, 0).
-    co_return;
+    Animation* clips = model_anim::clip_player(player1.get());
+    co_await wait_seconds(clips != nullptr ? clips->length("Jump") : 0.0f);
+    if (CharacterController* mover = controller.get()) {
+        mover->center = {0.0f, 1.0f, 0.0f};
+    }
 }
 
 }  // namespace triform

@@ -1,5 +1,13 @@
 #include "game/controls/submarinejoystck.h"
 
+#include <fmt/format.h>
+
+#include "game/controls/model_anim.h"
+#include "game/controls/touch_knob.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+
 namespace triform {
 
 void submarinejoystck::reflect(TypeBuilder<submarinejoystck>& t) {
@@ -24,13 +32,37 @@ void submarinejoystck::reflect(TypeBuilder<submarinejoystck>& t) {
         .op("normalmove", &submarinejoystck::normalmove);
 }
 
+namespace {
+
+constexpr float kRestHeight = 0.19f;  // where the Submarine's knob rests in the level scenes
+constexpr float kTurnDegrees = 5.0f;
+constexpr float kCruiseSpeed = 1.2f;
+
+}  // namespace
+
 glm::vec3 submarinejoystck::moveJoyStick() {
-    // Will clamp the knob to maxJoyDelta around rest and choose speed.
-    return joystickOrigionalpos;
+    touch_knob::Follow follow;
+    if (!touch_knob::follow(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, follow)) {
+        return touch_knob::position(object());
+    }
+    joyDelta = follow.joy_delta;
+    distanceSpeed = follow.distance;
+    isMovingBackWard = touch_knob::position(object()).y < 0.2;
+    // The knob only steers: the Submarine cruises whatever the distance.
+    speed = kCruiseSpeed;
+    if (Text* label = text.get()) {
+        label->text = fmt::format("{}", follow.knob.y);
+    }
+    return follow.knob;
 }
 
 void submarinejoystck::moveHorseWithRotation() {
-    // Will turn the steered body by the knob and move it through its mover.
+    SceneObject* body = player.get();
+    if (body == nullptr) {
+        return;
+    }
+    touch_knob::steer(*body, controller.get(), joyDelta.z * kTurnDegrees,
+                      time().delta_time() * playerSpeed * speed);
 }
 
 void submarinejoystck::fastmove() {
@@ -42,11 +74,38 @@ void submarinejoystck::normalmove() {
 }
 
 void submarinejoystck::on_first_frame() {
-    // Will rest position, mover.
+    joyTrans = object().ref();
+    joystickOrigionalpos = touch_knob::position(object());
+    controller = player ? player->get_component<CharacterController>() : nullptr;
+    if (!controller) {
+        log::error(
+            "submarinejoystck on '{}': field 'player' needs a body with a CharacterController",
+            object().path());
+    }
 }
 
 void submarinejoystck::on_physics_step() {
-    // Will motor sound, claim, release, cruise at 1.2, steer.
+    if (AudioSource* motor = submotor.get()) {
+        if (touch_knob::position(object()).y == kRestHeight) {
+            motor->set_enabled(false);
+            motor->set_volume(1.0f);
+        } else {
+            motor->set_enabled(true);
+            motor->set_volume(0.4f);
+        }
+    }
+    switch (touch_knob::update({isJoyStickTouched, touchToWatch}, object(),
+                               touch_knob::ReleaseLine::ScreenEdge)) {
+        case touch_knob::Outcome::Drive:
+            touch_knob::place(object(), moveJoyStick());
+            moveHorseWithRotation();
+            break;
+        case touch_knob::Outcome::Released:
+            touch_knob::place(object(), joystickOrigionalpos);
+            break;
+        case touch_knob::Outcome::Idle:
+            break;
+    }
 }
 
 }  // namespace triform

@@ -1,6 +1,24 @@
 #include "game/enemies/enemy_handler.h"
 
+#include "game/common/find_object.h"
+#include "game/common/names.h"
+#include "game/player/transform_script.h"
+#include "game/player/water_trigger.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene.h"
+
 namespace triform {
+
+namespace {
+
+constexpr std::string_view kRobotGunName = "Cubee";
+constexpr std::string_view kSubmarineGunName = "Cube";
+constexpr double kBulletLifetime = 1.2;
+
+constexpr int kSubmarineForm = 2;
+constexpr int kSharkForm = 3;
+
+}  // namespace
 
 void EnemyHandler::reflect(TypeBuilder<EnemyHandler>& t) {
     t.field("bullet", &EnemyHandler::bullet)
@@ -22,15 +40,41 @@ void EnemyHandler::StopFiring() {
 }
 
 void EnemyHandler::fire2() {
-    // Will spawn a bullet at gunpoint, play the gun sound, destroy the bullet after 1.2 s.
+    SceneObject* muzzle = gunpoint.get();
+    if (muzzle == nullptr || bullet.empty()) {
+        return;
+    }
+    ObjectRef shot = scene().spawn(bullet.name, muzzle->position(), muzzle->rotation());
+    if (SceneObject* sound_object = gunsound.get()) {
+        if (auto* sound = sound_object->get_component<AudioSource>()) {
+            sound->play();
+        }
+    }
+    if (shot) {
+        scene().destroy(shot, kBulletLifetime);
+    }
 }
 
 void EnemyHandler::on_first_frame() {
-    // Will gunsound <- descendant "gunshot" of "sounds".
+    SceneObject* sounds = scene().find(object_names::kSounds);
+    if (SceneObject* shared = FindObject::Find(sounds, object_names::kGunshotSound)) {
+        gunsound = shared;
+    }
 }
 
 void EnemyHandler::on_frame() {
-    // Will cancel fire2 when the player is out of this gun's reach (water, form).
+    const bool in_water = WaterTrigger::activesunbtn;
+    const std::string& gun_name = object().name();
+    if (gun_name == kRobotGunName) {
+        // A robot on land shoots only at the Robot form out of water.
+        if (in_water || TransformScript::n == kSubmarineForm || TransformScript::n == kSharkForm) {
+            cancel_invoke("fire2");
+        }
+    } else if (gun_name == kSubmarineGunName) {
+        if (!in_water) {
+            cancel_invoke("fire2");
+        }
+    }
 }
 
 }  // namespace triform

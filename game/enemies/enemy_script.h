@@ -11,6 +11,8 @@
 
 namespace triform {
 
+class Image;
+
 class EnemyScript : public Behaviour {
   public:
     static void reflect(TypeBuilder<EnemyScript>& t);
@@ -40,8 +42,17 @@ class EnemyScript : public Behaviour {
 
     void on_frame() override;
     void on_collision_begin(const CollisionInfo& collision) override;
+    void on_trigger_begin(const CollisionInfo& collision) override;
 
   private:
+    // The fill image on enemyhealthbar (or below it), or null.
+    Image* health_bar() const;
+    // Turn towards, approach and fire at the player's active form (enemy submarines).
+    void pursue_player();
+    // The frame the bar is found empty: dead for good, cube gone, death routine started.
+    void check_death();
+    // Damage by the projectile's tag and name.
+    void take_hit(const ObjectRef& projectile);
     // Death animation or explosion, then count the kill and destroy the enemy.
     Routine dead();
 };

@@ -1,11 +1,14 @@
 #pragma once
 // Runs one level: counts destroyed enemies, instructions, pause, shop, camera sets,
 // completion and the way out to another scene.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_builder.h"
+#include "platform/render/camera_component.h"
 #include "platform/ui/text.h"
 
 namespace triform {
@@ -86,6 +89,24 @@ class General : public Behaviour {
   private:
     // Hide HUD, wait 2 s, interstitial, level-complete panel, freeze, advance and save.
     Routine completion();
+
+    void show_instructions();
+    // The Shark, Submarine and Robot HUD canvases under the form switcher's form objects.
+    void collect_form_canvases();
+    // One camera button: the next of five indices, that camera on and the rest of the set off.
+    void next_camera(const std::vector<ObjectRef>& cameras, int& count);
+    static void set_selected_camera_clear(const std::vector<ObjectRef>& cameras, int count,
+                                          CameraClear clear);
+    // "loading" under each open panel, while the next scene loads.
+    void show_loading_indicators();
+    void set_shop_holder_active(bool active);
+    void set_level_main_canvas_active(bool active);
+    void set_minimap_canvas_enabled(bool enabled);
+    std::string active_scene_name() const;
+    void load_scene(std::string_view name);
+
+    // The completion routine runs at most once per level.
+    bool completion_started_ = false;
 };
 
 }  // namespace triform

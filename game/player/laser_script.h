@@ -3,6 +3,7 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_builder.h"
+#include "platform/render/line_renderer.h"
 
 namespace triform {
 
@@ -10,9 +11,8 @@ class LaserScript : public Behaviour {
   public:
     static void reflect(TypeBuilder<LaserScript>& t);
 
-    // The beam's own object, which carries the line renderer (a component reference once the render
-    // components land).
-    ObjectRef lr;
+    // The line renderer on the beam's own object, fetched on the first frame.
+    Ref<LineRenderer> lr;
 
     void on_first_frame() override;
     void on_frame() override;

@@ -1,6 +1,8 @@
 #include "game/player/player_types.h"
 
 #include "game/player/bullet_control.h"
+#include "game/player/bullet_flight.h"
+#include "game/player/effect_lifetime.h"
 #include "game/player/laser_script.h"
 #include "game/player/missel_script.h"
 #include "game/player/missle_script_water.h"
@@ -20,6 +22,8 @@ void register_player_types() {
     register_type<MissleScriptWater>("MissleScriptWater");
     register_type<LaserScript>("LaserScript");
     register_type<BulletControl>("BulletControl");
+    register_type<BulletFlight>("BulletFlight");
+    register_type<EffectLifetime>("EffectLifetime");
     register_type<SharkMovement>("SharkMovement");
     register_type<SubmarHandler>("SubmarHandler");
 }

@@ -1,5 +1,30 @@
 #include "game/player/robot_handler.h"
 
+#include <algorithm>
+#include <array>
+#include <glm/geometric.hpp>
+#include <string>
+#include <vector>
+
+#include "game/common/find_object.h"
+#include "game/common/names.h"
+#include "game/controls/joystick.h"
+#include "game/controls/joystickmouse.h"
+#include "game/enemies/enemy_script.h"
+#include "game/flow/game_over_manager.h"
+#include "game/flow/stored_progress.h"
+#include "game/player/water_trigger.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/animator.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/character_motor.h"
+#include "platform/store/current_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+
 namespace triform {
 
 void RobotHandler::reflect(TypeBuilder<RobotHandler>& t) {
@@ -64,8 +89,128 @@ void RobotHandler::reflect(TypeBuilder<RobotHandler>& t) {
         .op("fire2zoom", &RobotHandler::fire2zoom);
 }
 
+namespace {
+
+constexpr double kRifleFirstShot = 0.06;
+constexpr double kRiflePeriod = 0.15;
+constexpr double kRifleBulletLifetime = 1.0;
+constexpr double kMissileLifetime = 4.0;
+constexpr double kMissileCooldown = 15.0;
+constexpr double kLaserLifetime = 2.0;
+constexpr double kLaserFreeze = 2.0;
+constexpr double kLaserCooldown = 15.0;
+constexpr double kZoomFirstShot = 0.04;
+constexpr double kZoomBulletLifetime = 1.2;
+
+constexpr float kPunchReach = 3.0f;
+constexpr float kPunchBarDrop = 1.0f;
+constexpr float kPunchHealthFactor = 8.0f;
+constexpr float kLandingReach = 11.0f;
+constexpr float kLandingBarDrop = 0.13f;
+constexpr float kLandingHealthFactor = 1.0f;
+
+constexpr float kClimbSpeed = 20.0f;
+constexpr float kClimbForwardSpeed = 5.0f;
+
+constexpr float kDefenderZoomTurn = -11.483f;
+constexpr float kDestroyerZoomTurn = -16.08f;
+constexpr float kDefenderZoomGunDrop = 0.1f;
+
+constexpr std::string_view kPlaceholderName = "Robot2GunsPlaceholder";
+constexpr std::string_view kGunGroup = "group5";
+constexpr std::string_view kChest = "Chest";
+constexpr std::string_view kGunHolder = "GunHolder";
+constexpr std::string_view kTouchPad = "TouchPad";
+
+// What each stored gun fires in zoom mode.
+struct ZoomGun {
+    std::string_view name;
+    double period;
+    std::string_view flash;
+    std::string_view bullet;
+};
+
+constexpr std::array<ZoomGun, 4> kZoomGuns{{
+    {stored_keys::kAssaultRifle, 0.15, resource_names::kMuzzleFlash,
+     resource_names::kAssaultRifleBullet},
+    {stored_keys::kHeavyGun, 0.12, resource_names::kMuzzleFlash, resource_names::kHeavyGunBullet},
+    {stored_keys::kRailGun, 0.3, resource_names::kRailGunMuzzleFlash,
+     resource_names::kRailGunBullet},
+    {stored_keys::kPlasmaGun, 0.26, resource_names::kPlasmaGunMuzzleFlash,
+     resource_names::kPlasmaGunBullet},
+}};
+
+const ZoomGun* zoom_gun(std::string_view stored_gun) {
+    for (const ZoomGun& gun : kZoomGuns) {
+        if (gun.name == stored_gun) {
+            return &gun;
+        }
+    }
+    return nullptr;
+}
+
+std::string stored_text(std::string_view key) {
+    return current_store().get_string(key);
+}
+
+bool is_active(const ObjectRef& object) {
+    return object && object->active_in_hierarchy();
+}
+
+void set_active(const ObjectRef& object, bool active) {
+    if (object) {
+        object->set_active(active);
+    }
+}
+
+template <typename T>
+T* component_on(const ObjectRef& object) {
+    if (!object) {
+        return nullptr;
+    }
+    if (T* own = object->get_component<T>()) {
+        return own;
+    }
+    return object->get_component_in_children<T>(true);
+}
+
+void play_sound(const ObjectRef& object) {
+    if (AudioSource* source = component_on<AudioSource>(object)) {
+        source->play();
+    }
+}
+
+void set_button_enabled(const ObjectRef& object, bool enabled) {
+    if (Button* button = component_on<Button>(object)) {
+        button->set_enabled(enabled);
+    }
+}
+
+void set_button_interactable(const ObjectRef& object, bool interactable) {
+    if (Button* button = component_on<Button>(object)) {
+        button->interactable = interactable;
+    }
+}
+
+void set_overlay_fill(const ObjectRef& overlay, float amount) {
+    if (Image* image = component_on<Image>(overlay)) {
+        image->set_fill_amount(amount);
+    }
+}
+
+void set_audio_enabled(SceneObject* object, bool enabled) {
+    if (object == nullptr) {
+        return;
+    }
+    if (AudioSource* source = object->get_component<AudioSource>()) {
+        source->set_enabled(enabled);
+    }
+}
+
+}  // namespace
+
 void RobotHandler::Firee() {
-    invoke_repeating("fire2", 0.06, 0.15);
+    invoke_repeating("fire2", kRifleFirstShot, kRiflePeriod);
 }
 
 void RobotHandler::Stopfire() {
@@ -73,7 +218,18 @@ void RobotHandler::Stopfire() {
 }
 
 void RobotHandler::fire2() {
-    // Will one rifle shot: bullet and muzzle flash at gunpoint; bullet destroyed after 1 s.
+    // Every body fires the rifle bullet here; the stored gun only counts in zoom mode.
+    if (!gunpoint) {
+        log::error("RobotHandler on '{}': field 'gunpoint' is not set", object().path());
+        return;
+    }
+    const glm::vec3 position = gunpoint->position();
+    const glm::quat rotation = gunpoint->rotation();
+    bulletclone = scene().spawn(resource_names::kAssaultRifleBullet, position, rotation);
+    scene().spawn(resource_names::kMuzzleFlash, position, rotation);
+    if (bulletclone) {
+        scene().destroy(bulletclone, kRifleBulletLifetime);
+    }
 }
 
 void RobotHandler::Punch() {
@@ -81,35 +237,172 @@ void RobotHandler::Punch() {
 }
 
 void RobotHandler::Jump() {
-    // Will set fazooltareen; start the climb unless a jump is under way; start jumpp.
+    fazooltareen = true;
+    if (!jumpimg) {
+        play_sound(jumpsound);
+        play_body_animation("jumpup", "Jump");
+        j = true;
+        jumpimg = true;
+        hold_mover_for_climb();
+    }
+    start_routine("jumpp", jumpp());
 }
 
 void RobotHandler::misselShoot() {
-    // Will launch a missile if ready and start its cool-down.
+    if (!missleactive) {
+        return;
+    }
+    if (!misslepoint) {
+        log::error("RobotHandler on '{}': field 'misslepoint' is not set", object().path());
+        return;
+    }
+    misselclone = scene().spawn(missel.name, misslepoint->position(), misslepoint->rotation());
+    play_sound(misselSound);
+    missleactive = false;
+    missile_cooldown_started_ = time().time;
+    start_routine("missleActivee", missleActivee());
+    if (misselclone) {
+        scene().destroy(misselclone, kMissileLifetime);
+    }
 }
 
 void RobotHandler::laserShoot() {
-    // Will fire a laser if ready, freeze the joystick, start its cool-down.
+    if (!laseractive) {
+        return;
+    }
+    if (!gunpoint) {
+        log::error("RobotHandler on '{}': field 'gunpoint' is not set", object().path());
+        return;
+    }
+    laserclone = scene().spawn(lazer.name, gunpoint->position(), gunpoint->rotation());
+    laseractive = false;
+    laser_cooldown_started_ = time().time;
+    set_joystick_enabled(false);  // the Robot cannot be steered while it fires
+    start_routine("laserActivee", laserActivee());
+    if (laserclone) {
+        scene().destroy(laserclone, kLaserLifetime);
+    }
 }
 
 void RobotHandler::ActivateCurRobot() {
-    // Will show the body named by the stored "curRobot".
+    if (stored_text(stored_keys::kCurrentRobot) == stored_keys::kTitan) {
+        set_active(robot3, false);
+        set_active(robot2, false);
+        set_active(robot, true);
+    }
+    if (stored_text(stored_keys::kCurrentRobot) == stored_keys::kDefender) {
+        set_active(robot3, false);
+        set_active(robot2, true);
+        set_active(robot, false);
+        if (!zoomed) {
+            place_defender_guns(0.0f);  // zoom mode lowers the group; this puts it back
+        }
+    }
+    if (stored_text(stored_keys::kCurrentRobot) == stored_keys::kDestroyer) {
+        set_active(robot3, true);
+        set_active(robot2, false);
+        set_active(robot, false);
+    }
 }
 
 void RobotHandler::ActivateCurGun() {
-    // Will take the active body's "GunHolder"; in zoom mode show the stored gun.
+    for (const ObjectRef* body : {&robot, &robot2, &robot3}) {
+        if (is_active(*body)) {
+            zoomgun = FindObject::Find(body->get(), kGunHolder);
+        }
+    }
+    if (!zoomed || !zoomgun) {
+        return;
+    }
+    const std::string gun = stored_text(stored_keys::kCurrentGun);
+    SceneObject& holder = *zoomgun;
+    for (std::size_t i = 0; i < holder.child_count(); ++i) {
+        if (SceneObject* model = holder.child(i)) {
+            model->set_active(model->name() == gun);
+        }
+    }
 }
 
 void RobotHandler::Zoomshoot() {
-    // Will enter zoom mode.
+    set_active(zoomfirepoint, true);
+    set_active(zoomgun, true);
+    zoomed = true;
+    ActivateCurGun();
+    set_active(zoomgun, true);  // the holder of the body shown now
+
+    if (SceneObject* sounds = scene().find(object_names::kSounds)) {
+        set_audio_enabled(FindObject::Find(sounds, object_names::kRunSound), false);
+        set_audio_enabled(FindObject::Find(sounds, object_names::kWalkSound), false);
+    }
+
+    if (is_active(robot)) {
+        if (Animation* clips = component_on<Animation>(robot)) {
+            clips->play("shootidle");
+        }
+    }
+    if (is_active(robot2)) {
+        if (Animator* states = component_on<Animator>(robot2)) {
+            states->play("ShootIdle");
+        }
+        turn_for_zoom(*robot2, defender_rest_rotation_, kDefenderZoomTurn);
+        place_defender_guns(kDefenderZoomGunDrop);
+    }
+    if (is_active(robot3)) {
+        if (Animator* states = component_on<Animator>(robot3)) {
+            states->play("ShootIdle");
+        }
+        turn_for_zoom(*robot3, destroyer_rest_rotation_, kDestroyerZoomTurn);
+    }
+
+    if (SceneObject* level = scene().find(object_names::kLevel)) {
+        if (SceneObject* touch_pad = FindObject::Find(level, kTouchPad)) {
+            touch_pad->set_active(false);
+        }
+    }
+    set_active(zoomoutbtn, true);
+    set_active(zoombtn, false);
+    set_active(normalcontrols, false);
+    set_active(zoomcontrols, true);
+    set_active(zoomcam, true);
+    set_active(zoomJoystick, false);
+    set_active(morviJoystick, false);
+    set_active(bakicamry, false);
 }
 
 void RobotHandler::Zoomsout() {
-    // Will leave zoom mode.
+    if (is_active(robot2)) {
+        restore_from_zoom(*robot2, defender_rest_rotation_);
+        place_defender_guns(0.0f);
+    }
+    if (is_active(robot3)) {
+        restore_from_zoom(*robot3, destroyer_rest_rotation_);
+    }
+
+    if (SceneObject* level = scene().find(object_names::kLevel)) {
+        if (SceneObject* touch_pad = FindObject::Find(level, kTouchPad)) {
+            touch_pad->set_active(true);
+        }
+    }
+    set_active(zoomfirepoint, false);
+    set_active(zoomgun, false);
+    zoomed = false;
+    set_active(zoomoutbtn, false);
+    set_active(zoombtn, true);
+    set_active(normalcontrols, true);
+    set_active(zoomcontrols, false);
+    set_active(zoomcam, false);
+    set_active(bakicamry, true);
+    set_active(morviJoystick, true);
+
+    if (!GameOverManager::dead) {
+        play_body_animation("idle", "Idle");
+    }
 }
 
 void RobotHandler::FireeZoom() {
-    // Will start the repeating zoom fire at the stored gun's rate.
+    if (const ZoomGun* gun = zoom_gun(stored_text(stored_keys::kCurrentGun))) {
+        invoke_repeating("fire2zoom", kZoomFirstShot, gun->period);
+    }
 }
 
 void RobotHandler::StopfireZoom() {
@@ -117,36 +410,266 @@ void RobotHandler::StopfireZoom() {
 }
 
 void RobotHandler::fire2zoom() {
-    // Will one zoom shot of the stored gun at zoomfirepoint; bullet destroyed after 1.2 s.
+    const ZoomGun* gun = zoom_gun(stored_text(stored_keys::kCurrentGun));
+    if (gun == nullptr) {
+        return;
+    }
+    if (!zoomfirepoint) {
+        log::error("RobotHandler on '{}': field 'zoomfirepoint' is not set", object().path());
+        return;
+    }
+    const glm::vec3 position = zoomfirepoint->position();
+    const glm::quat rotation = zoomfirepoint->rotation();
+    scene().spawn(gun->flash, position, rotation);
+    bulletclone = scene().spawn(gun->bullet, position, rotation);
+    if (bulletclone) {
+        scene().destroy(bulletclone, kZoomBulletLifetime);
+    }
 }
 
 void RobotHandler::on_first_frame() {
-    // Will publish the instance, find the bodies, create the gun placeholder, pick the touch
-    // joystick.
+    robotHandler = this;
+
+    SceneObject* level = scene().find(object_names::kLevel);
+    if (level == nullptr) {
+        log::error("RobotHandler on '{}': scene object 'level' not found", object().path());
+    }
+    robot = FindObject::Find(level, object_names::kTitanBody);
+    robot2 = FindObject::Find(level, object_names::kDefenderBody);
+    robot3 = FindObject::Find(level, object_names::kDestroyerBody);
+
+    SceneObject& placeholder = scene().create_object(std::string(kPlaceholderName));
+    Robot2GunsPlaceholder = &placeholder;
+    SceneObject* gun_group = FindObject::Find(robot2.get(), kGunGroup);
+    SceneObject* chest = FindObject::Find(robot2.get(), kChest);
+    if (gun_group != nullptr) {
+        placeholder.set_position(gun_group->position());
+    }
+    if (chest != nullptr) {
+        placeholder.set_parent(chest, true);  // follows the chest from now on
+    }
+    if (robot2 && (gun_group == nullptr || chest == nullptr)) {
+        log::error("RobotHandler on '{}': body '{}' lacks '{}' or '{}'", object().path(),
+                   robot2->path(), kGunGroup, kChest);
+    }
+
+    if (frontjstick) {
+        if (auto* mouse = frontjstick->get_component<joystickmouse>()) {
+            mouse->set_enabled(false);
+        }
+    }
+    set_joystick_enabled(true);
 }
 
 void RobotHandler::on_frame() {
-    // Will jump climb while j; bubbles follow the water flag.
+    if (j) {
+        if (SceneObject* root = parentrobot.get()) {
+            const float dt = time().delta_time();
+            root->translate({0.0f, kClimbSpeed * dt, 0.0f}, Space::World);
+            root->translate({0.0f, 0.0f, kClimbForwardSpeed * dt}, Space::Self);
+        }
+        set_joystick_enabled(false);
+        set_move_buttons_enabled(false);
+        hold_mover_for_climb();
+    }
+    if (bubbles) {
+        bubbles->set_active(WaterTrigger::activesunbtn);
+    }
+    update_cooldown_overlays();
+}
+
+void RobotHandler::on_destroyed() {
+    // A jump cut short by a scene change must not leave the joystick thinking it is airborne.
+    if (!robotHandler || robotHandler.get() == this) {
+        fazooltareen = false;
+    }
 }
 
 Routine RobotHandler::Punchh() {
-    // Will punch animation, strike enemies within 3 units, recover.
-    co_return;
+    const bool titan = titan_active();
+    play_body_animation("kick", "Punch");
+    set_button_enabled(punchbtn, false);
+    set_button_enabled(jumpbtn, false);
+    set_joystick_enabled(false);
+
+    co_await wait_seconds(titan ? 1.0 : 0.7);
+    set_active(punchRingeffect, true);
+    set_active(punchcube, true);
+    if (titan_active()) {
+        co_await wait_seconds(0.1);
+    }
+    play_sound(punchsound);
+    strike_enemies(kPunchReach, kPunchBarDrop, kPunchHealthFactor);
+
+    co_await wait_seconds(1.0);
+    set_active(punchRingeffect, false);
+
+    co_await wait_seconds(0.5);
+    set_button_enabled(jumpbtn, true);
+    set_active(punchcube, false);
+    set_joystick_enabled(true);
+    play_body_animation("idle", "Idle");
+    set_button_enabled(punchbtn, true);
 }
 
 Routine RobotHandler::jumpp() {
-    // Will end the climb at 0.8 s, landing at 1.25 s, shock at 1.75 s, controls back at 2.5 s.
-    co_return;
+    if (AudioSource* steps = walksound.get()) {
+        steps->set_enabled(false);
+    }
+    co_await wait_seconds(0.8);
+
+    j = false;
+    fazooltareen = false;
+    if (SceneObject* root = parentrobot.get()) {
+        if (auto* mover = root->get_component<CharacterController>()) {
+            mover->set_enabled(true);
+        }
+        // The motor's gravity alone brings the body down; a held jump input would relaunch it.
+        if (auto* motor = root->get_component_in_children<CharacterMotor>(true)) {
+            motor->jump = false;
+        }
+    }
+    co_await wait_seconds(0.45);
+
+    play_body_animation("jumpdown", "Idle");
+    co_await wait_seconds(0.5);
+
+    set_active(stuntcube, true);
+    set_joystick_enabled(true);
+    jumpimg = false;
+    set_active(ringeffect, true);
+    strike_enemies(kLandingReach, kLandingBarDrop, kLandingHealthFactor);
+    co_await wait_seconds(0.5);
+
+    if (titan_active()) {
+        if (Animation* clips = component_on<Animation>(robot)) {
+            clips->play("idle");
+        }
+    }
+    co_await wait_seconds(0.25);
+
+    set_active(stuntcube, false);
+    set_move_buttons_enabled(true);
+    set_active(ringeffect, false);
 }
 
 Routine RobotHandler::missleActivee() {
-    // Will missile cool-down, 15 s.
-    co_return;
+    set_active(misslebtndisable, true);
+    set_overlay_fill(misslebtndisable, 1.0f);
+    set_button_interactable(missleBtnactive, false);
+    co_await wait_seconds(kMissileCooldown);
+    missleactive = true;
+    set_active(misslebtndisable, false);
+    set_button_interactable(missleBtnactive, true);
 }
 
 Routine RobotHandler::laserActivee() {
-    // Will laser: joystick back at 2 s, ready at 15 s.
-    co_return;
+    set_active(laserbtndisable, true);
+    set_overlay_fill(laserbtndisable, 1.0f);
+    set_button_interactable(laserbtnactive, false);
+    co_await wait_seconds(kLaserFreeze);
+    set_joystick_enabled(true);
+    co_await wait_seconds(kLaserCooldown - kLaserFreeze);
+    laseractive = true;
+    set_active(laserbtndisable, false);
+    set_button_interactable(laserbtnactive, true);
+}
+
+bool RobotHandler::titan_active() const {
+    return is_active(robot);
+}
+
+void RobotHandler::play_body_animation(const char* titan_clip, const char* state) {
+    if (is_active(robot)) {
+        if (Animation* clips = component_on<Animation>(robot)) {
+            clips->play(titan_clip);
+        }
+    }
+    for (const ObjectRef* body : {&robot2, &robot3}) {
+        if (is_active(*body)) {
+            if (Animator* states = component_on<Animator>(*body)) {
+                states->play(state);
+            }
+        }
+    }
+}
+
+void RobotHandler::set_joystick_enabled(bool enabled) {
+    if (!frontjstick) {
+        return;
+    }
+    if (auto* stick = frontjstick->get_component<joystick>()) {
+        stick->set_enabled(enabled);
+    }
+}
+
+void RobotHandler::set_move_buttons_enabled(bool enabled) {
+    set_button_enabled(jumpbtn, enabled);
+    set_button_enabled(punchbtn, enabled);
+}
+
+void RobotHandler::hold_mover_for_climb() {
+    if (SceneObject* root = parentrobot.get()) {
+        if (auto* mover = root->get_component<CharacterController>()) {
+            mover->set_enabled(false);
+        }
+    }
+}
+
+void RobotHandler::strike_enemies(float reach, float bar_drop, float health_factor) {
+    for (SceneObject* enemy : scene().find_all_with_tag(tags::kEnemy)) {
+        SceneObject* player = scene().find_with_tag(tags::kPlayer);
+        if (player == nullptr) {
+            return;  // nothing is in reach of a missing player
+        }
+        auto* target = enemy->get_component<EnemyScript>();
+        if (target == nullptr) {
+            continue;
+        }
+        if (glm::distance(enemy->position(), player->position()) >= reach) {
+            continue;
+        }
+        if (Image* bar = component_on<Image>(target->enemyhealthbar)) {
+            bar->set_fill_amount(bar->fill_amount() - bar_drop);
+        }
+        target->enemyhealth -= health_factor * target->decreaseHealth;
+    }
+}
+
+void RobotHandler::turn_for_zoom(SceneObject& body, std::optional<glm::quat>& rest, float degrees) {
+    if (!rest) {
+        rest = body.local_rotation();
+    }
+    body.rotate({0.0f, 1.0f, 0.0f}, degrees, Space::Self);
+}
+
+void RobotHandler::restore_from_zoom(SceneObject& body, std::optional<glm::quat>& rest) {
+    // Undo every zoom turn at once, so turns cannot pile up over zoom cycles.
+    if (rest) {
+        body.set_local_rotation(*rest);
+        rest.reset();
+    }
+}
+
+void RobotHandler::place_defender_guns(float drop) {
+    if (!Robot2GunsPlaceholder) {
+        return;
+    }
+    if (SceneObject* gun_group = FindObject::Find(robot2.get(), kGunGroup)) {
+        gun_group->set_position(Robot2GunsPlaceholder->position() - glm::vec3{0.0f, drop, 0.0f});
+    }
+}
+
+void RobotHandler::update_cooldown_overlays() {
+    const double now = time().time;
+    if (!missleactive) {
+        const double left = 1.0 - (now - missile_cooldown_started_) / kMissileCooldown;
+        set_overlay_fill(misslebtndisable, static_cast<float>(std::clamp(left, 0.0, 1.0)));
+    }
+    if (!laseractive) {
+        const double left = 1.0 - (now - laser_cooldown_started_) / kLaserCooldown;
+        set_overlay_fill(laserbtndisable, static_cast<float>(std::clamp(left, 0.0, 1.0)));
+    }
 }
 
 }  // namespace triform

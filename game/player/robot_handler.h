@@ -1,5 +1,9 @@
 #pragma once
 // The Robot form's weapons, punch and jump, the shown robot and gun, and the sniper zoom mode.
+#include <glm/gtc/quaternion.hpp>
+#include <optional>
+#include <string_view>
+
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
@@ -109,6 +113,7 @@ class RobotHandler : public Behaviour {
 
     void on_first_frame() override;
     void on_frame() override;
+    void on_destroyed() override;
 
   private:
     // Punch animation, strike enemies within 3 units, recover.
@@ -119,6 +124,28 @@ class RobotHandler : public Behaviour {
     Routine missleActivee();
     // Laser: joystick back at 2 s, ready at 15 s.
     Routine laserActivee();
+
+    bool titan_active() const;
+    // Plays a clip on the Titan body and a state on the other bodies, each if active.
+    void play_body_animation(const char* titan_clip, const char* state);
+    void set_joystick_enabled(bool enabled);
+    void set_move_buttons_enabled(bool enabled);
+    // The climb moves the root itself: its mover stays off so the motor's gravity waits.
+    void hold_mover_for_climb();
+    // Area damage around the "Player" object.
+    void strike_enemies(float reach, float bar_drop, float health_factor);
+    // Turns a body for the zoom posture, remembering where it stood before.
+    void turn_for_zoom(SceneObject& body, std::optional<glm::quat>& rest, float degrees);
+    void restore_from_zoom(SceneObject& body, std::optional<glm::quat>& rest);
+    void place_defender_guns(float drop);
+    void update_cooldown_overlays();
+
+    // Scaled time at which each weapon's cool-down began; drives its overlay fill.
+    double missile_cooldown_started_ = 0.0;
+    double laser_cooldown_started_ = 0.0;
+    // Local rotations of the Defender and the Destroyer before the zoom posture turned them.
+    std::optional<glm::quat> defender_rest_rotation_;
+    std::optional<glm::quat> destroyer_rest_rotation_;
 };
 
 }  // namespace triform

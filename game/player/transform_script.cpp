@@ -1,5 +1,14 @@
 #include "game/player/transform_script.h"
 
+#include "game/common/find_object.h"
+#include "game/common/names.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/render/mini_map.h"
+
 namespace triform {
 
 void TransformScript::reflect(TypeBuilder<TransformScript>& t) {
@@ -25,33 +34,170 @@ void TransformScript::reflect(TypeBuilder<TransformScript>& t) {
         .op("SharkTrans", &TransformScript::SharkTrans);
 }
 
+namespace {
+
+constexpr int kRobot = 1;
+constexpr int kSubmarine = 2;
+constexpr int kShark = 3;
+// The effects stop following the Robot at 2 s; the new form shows at 3 s.
+constexpr double kFollowSeconds = 2.0;
+constexpr double kRestSeconds = 1.0;
+
+void set_active(const ObjectRef& object, bool active) {
+    if (object) {
+        object->set_active(active);
+    }
+}
+
+void set_all_active(const std::vector<ObjectRef>& objects, bool active) {
+    for (const ObjectRef& object : objects) {
+        set_active(object, active);
+    }
+}
+
+void move_to(const ObjectRef& object, const ObjectRef& target) {
+    if (object && target) {
+        object->set_position(target->position());
+    }
+}
+
+void turn_like(const ObjectRef& object, const ObjectRef& target) {
+    if (object && target) {
+        object->set_rotation(target->rotation());
+    }
+}
+
+// The minimap on the display object, above or below it, else the level's "MiniMapCircle".
+MiniMap* find_minimap(const Scene& scene, const SceneObject* display) {
+    if (display != nullptr) {
+        if (auto* own = display->get_component_in_children<MiniMap>(true)) {
+            return own;
+        }
+        if (auto* above = display->get_component_in_parent<MiniMap>()) {
+            return above;
+        }
+    }
+    for (SceneObject* root : scene.roots()) {
+        if (SceneObject* circle = FindObject::Find(root, object_names::kMiniMap)) {
+            return circle->get_component_in_children<MiniMap>(true);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void TransformScript::RoboTrans() {
-    // Will place the Robot body, n = 1, minimap index 0, start the switch.
+    if (n == kShark) {
+        move_to(transformcompo, sh);
+        // Back on land the Robot stands upright where the Shark's body sits in the rig.
+        if (rob && sh) {
+            rob->set_local_position(sh->local_position());
+            rob->set_local_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+        set_active(transformcompo, true);
+    } else if (n == kSubmarine) {
+        move_to(transcompsunmarine, sub);
+        set_active(transcompsunmarine, true);
+        move_to(rob, sub);
+        turn_like(rob, sub);
+    }
+    begin_switch(kRobot);
 }
 
 void TransformScript::SubmTrans() {
-    // Will place the Submarine body, n = 2, minimap index 1, start the switch.
+    if (n == kRobot) {
+        move_to(transformcompo, rob);
+        move_to(sub, rob);
+        turn_like(sub, rob);
+        set_active(transformcompo, true);
+        robotStop = true;
+    } else if (n == kShark) {
+        move_to(transformcompo, sh);
+        move_to(sub, sh);
+        turn_like(sub, sh);
+    }
+    set_active(transformcompo, true);
+    begin_switch(kSubmarine);
 }
 
 void TransformScript::SharkTrans() {
-    // Will place the Shark body, n = 3, minimap index 2, start the switch.
+    if (n == kRobot) {
+        move_to(sh, rob);
+        turn_like(sh, rob);
+        set_active(transformcompo, true);
+        robotStop = true;
+    } else if (n == kSubmarine) {
+        move_to(transcompsunmarine, sub);
+        set_active(transcompsunmarine, true);
+        turn_like(sh, sub);
+        move_to(sh, sub);
+    }
+    begin_switch(kShark);
 }
 
 void TransformScript::on_created() {
-    // Will Robot form on, Shark and Submarine off.
+    set_active(robot, true);
+    set_active(shark, false);
+    set_active(submarine, false);
 }
 
 void TransformScript::on_first_frame() {
-    // Will n = 1, minimap index 0, keep the screen awake.
+    n = kRobot;
+    set_minimap_form(kRobot);
+    if (auto* input = engine().service<Input>()) {
+        input->set_keep_screen_awake(true);
+    }
 }
 
 void TransformScript::on_frame() {
-    // Will while robotStop, move transformcompo to the Robot's body.
+    if (robotStop) {
+        move_to(transformcompo, rob);
+    }
+}
+
+void TransformScript::begin_switch(int form) {
+    n = form;
+    set_minimap_form(form);
+    // A request during a running switch starts a second sequence: the last request wins.
+    start_routine("switch_form", switch_form());
+}
+
+void TransformScript::set_minimap_form(int form) {
+    // The minimap numbers the forms from 0.
+    if (MiniMap* minimap = find_minimap(scene(), map.get())) {
+        minimap->form_index = form - 1;
+    } else {
+        log::error("TransformScript: no MiniMap on \"map\" or \"{}\" to follow form {}",
+                   object_names::kMiniMap, form);
+    }
 }
 
 Routine TransformScript::switch_form() {
-    // Will hide controls, play sound; 2 s: stop following; 3 s: show the form n and the controls.
-    co_return;
+    transforming = true;
+    set_active(map, false);
+    set_all_active(canvass, false);
+    set_all_active(joys, false);
+    set_active(canvas, false);
+    if (auto* sound = transsound ? transsound->get_component<AudioSource>() : nullptr) {
+        sound->play();
+    }
+    co_await wait_seconds(kFollowSeconds);
+
+    robotStop = false;
+    co_await wait_seconds(kRestSeconds);
+
+    transforming = false;
+    set_active(robot, n == kRobot);
+    set_active(submarine, n == kSubmarine);
+    set_active(shark, n == kShark);
+    set_active(map, true);
+    set_all_active(canvass, true);
+    set_all_active(joys, true);
+    set_active(zoomjiystick, false);
+    set_active(canvas, true);
+    set_active(transcompsunmarine, false);
+    set_active(transformcompo, false);
 }
 
 }  // namespace triform

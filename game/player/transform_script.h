@@ -58,6 +58,11 @@ class TransformScript : public Behaviour {
   private:
     // Hide controls, play sound; 2 s: stop following; 3 s: show the form n and the controls.
     Routine switch_form();
+
+    // Publishes the target form and starts the timed part of the switch.
+    void begin_switch(int form);
+    // Tells the minimap which form's body to follow.
+    void set_minimap_form(int form);
 };
 
 }  // namespace triform

@@ -32,6 +32,10 @@ class WaterTrigger : public Behaviour {
     void on_frame() override;
     void on_trigger_begin(const CollisionInfo& collision) override;
     void on_trigger_end(const CollisionInfo& collision) override;
+
+  private:
+    // The city hides and the water sound plays exactly while in water.
+    void set_in_water(bool in_water);
 };
 
 }  // namespace triform

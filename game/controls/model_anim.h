@@ -1,0 +1,27 @@
+#pragma once
+// How the joysticks drive the models' animations: a clip player or a state animator found on
+// a model object (or below it), each started only when not already playing what is asked.
+#include <string_view>
+
+namespace triform {
+
+class Animation;
+class Animator;
+class SceneObject;
+
+namespace model_anim {
+
+// The object's clip player or state animator (on it, else below it), or null.
+Animation* clip_player(const SceneObject* object);
+Animator* state_animator(const SceneObject* object);
+// Starts the clip unless it is playing already (playing restarts a clip from its start).
+void play_clip(Animation* player, std::string_view clip);
+// Enters the state unless the animator is in it already.
+void play_state(Animator* animator, std::string_view state);
+// The object exists and is active in the scene.
+bool active(const SceneObject* object);
+// The clip's length in seconds on the object's clip player; 0 without one.
+float clip_length(const SceneObject* object, std::string_view clip);
+
+}  // namespace model_anim
+}  // namespace triform

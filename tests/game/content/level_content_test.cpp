@@ -1,0 +1,416 @@
+// Level 1 as built from content/: it loads cleanly, holds every object, tag and resource the
+// behaviours look up by name, binds its buttons to operations that exist, and runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/common/find_object.h"
+#include "game/enemies/enemy_script.h"
+#include "game/flow/general.h"
+#include "game/player/robot_handler.h"
+#include "game/player/water_trigger.h"
+#include "platform/core/log.h"
+#include "platform/physics/character_controller.h"
+#include "platform/render/render_module.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/screen_element.h"
+#include "platform/ui/text.h"
+#include "support/game_fixture.h"
+
+namespace triform {
+namespace {
+
+constexpr const char* kLevelScene = "1";
+
+void walk(SceneObject* object, const std::function<void(SceneObject&)>& visit) {
+    if (object == nullptr) {
+        return;
+    }
+    visit(*object);
+    for (std::size_t i = 0; i < object->child_count(); ++i) {
+        walk(object->child(i), visit);
+    }
+}
+
+// Every object of the scene, inactive ones included.
+std::vector<SceneObject*> all_objects(const Scene& scene) {
+    std::vector<SceneObject*> out;
+    for (SceneObject* root : scene.roots()) {
+        walk(root, [&](SceneObject& o) { out.push_back(&o); });
+    }
+    return out;
+}
+
+std::vector<std::string> errors_in_log() {
+    std::vector<std::string> out;
+    for (const log::Line& line : log::drain_recorded()) {
+        if (line.level == log::Level::Error) {
+            out.push_back(line.text);
+        }
+    }
+    return out;
+}
+
+class LevelContent : public GameFixture {
+  protected:
+    LevelContent() {
+        register_render_types();
+        install_render(engine());
+    }
+
+    void load_level() {
+        std::vector<std::string> errors;
+        auto catalog = ContentCatalog::open(TRIFORM_CONTENT_DIR, errors);
+        ASSERT_NE(catalog, nullptr) << testing::PrintToString(errors);
+        ASSERT_TRUE(catalog->has_scene(kLevelScene));
+        log::drain_recorded();
+        load_scene(kLevelScene);
+        step();
+        level_ = FindObject::Find(find("PlayerRig"), "level");
+        ASSERT_NE(level_, nullptr);
+    }
+
+    SceneObject* below_level(std::string_view name) { return FindObject::Find(level_, name); }
+
+    SceneObject* level_ = nullptr;
+};
+
+TEST_F(LevelContent, SceneOneAndEveryTemplateBuildWithoutErrors) {
+    std::vector<std::string> errors;
+    auto catalog = ContentCatalog::open(TRIFORM_CONTENT_DIR, errors);
+    ASSERT_NE(catalog, nullptr) << testing::PrintToString(errors);
+    auto scene = engine().make_scene(kLevelScene);
+    EXPECT_TRUE(catalog->build_scene(*scene, kLevelScene, errors));
+    EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors);
+    // Every template of the build on its own, as a spawn builds it.
+    for (const std::string& name : catalog->template_names()) {
+        auto scratch = engine().make_scene("scratch");
+        std::vector<std::string> template_errors;
+        EXPECT_NE(catalog->build_template(*scratch, name, nullptr, template_errors), nullptr)
+            << name;
+        EXPECT_TRUE(template_errors.empty())
+            << name << ": " << testing::PrintToString(template_errors);
+    }
+}
+
+TEST_F(LevelContent, HoldsTheObjectsTheBehavioursFindByName) {
+    load_level();
+    for (const char* name : {"General",
+                             "RobotHandler",
+                             "GameOverManager",
+                             "MainCanvas",
+                             "Idle",
+                             "SciFiWarriorHP",
+                             "Robot1",
+                             "joystickRobot",
+                             "zoomjiystick",
+                             "joysticck",
+                             "joystickSubmarine",
+                             "TouchPad",
+                             "TransformController",
+                             "RobotCanvas",
+                             "SharkCanvas",
+                             "CanvasSub",
+                             "Robot",
+                             "robotShark",
+                             "submarine",
+                             "MiniMapCircle",
+                             "sounds"}) {
+        EXPECT_NE(below_level(name), nullptr) << name << " below level";
+    }
+    EXPECT_NE(scene().find("OrvanAd"), nullptr);
+
+    struct Within {
+        const char* parent;
+        const char* child;
+    };
+    for (const Within& w : std::vector<Within>{{"MainCanvas", "CoinCounter (1)"},
+                                               {"MiniMapCircle", "MiniMapCanvas2D"},
+                                               {"sounds", "gunshot"},
+                                               {"sounds", "run"},
+                                               {"sounds", "waalk"},
+                                               {"SciFiWarriorHP", "group5"},
+                                               {"SciFiWarriorHP", "Chest"},
+                                               {"Robot", "RobotCanvas"},
+                                               {"robotShark", "SharkCanvas"},
+                                               {"submarine", "CanvasSub"},
+                                               {"Robot", "Cube"},
+                                               {"robotShark", "Cube"},
+                                               {"submarine", "Cube"}}) {
+        SceneObject* parent = below_level(w.parent);
+        ASSERT_NE(parent, nullptr) << w.parent;
+        EXPECT_NE(FindObject::Find(parent, w.child), nullptr) << w.parent << "/" << w.child;
+    }
+
+    // Each body's gun holder has exactly the four gun models, named as the stored guns.
+    for (const char* body : {"Idle", "SciFiWarriorHP", "Robot1"}) {
+        SceneObject* holder = FindObject::Find(below_level(body), "GunHolder");
+        ASSERT_NE(holder, nullptr) << body;
+        std::vector<std::string> guns;
+        for (std::size_t i = 0; i < holder->child_count(); ++i) {
+            guns.push_back(holder->child(i)->name());
+        }
+        EXPECT_EQ(guns, (std::vector<std::string>{"Assault Rifle", "Heavy Gun", "Rail Gun",
+                                                  "Plasma Gun"}))
+            << body;
+    }
+    // The Titan body starts shown, the other two hidden.
+    EXPECT_TRUE(below_level("Idle")->active_in_hierarchy());
+    EXPECT_FALSE(below_level("SciFiWarriorHP")->active_self());
+    EXPECT_FALSE(below_level("Robot1")->active_self());
+}
+
+TEST_F(LevelContent, TagsPlayerEnemiesAndJoysticks) {
+    load_level();
+    const auto players = scene().find_all_with_tag("Player");
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0]->name(), "Robot");
+    EXPECT_NE(players[0]->get_component<CharacterController>(), nullptr);
+    EXPECT_EQ(players[0]->layer(), 0);
+
+    const auto enemies = scene().find_all_with_tag("enemy");
+    EXPECT_GE(enemies.size(), 4u);
+    EXPECT_LE(enemies.size(), 6u);
+    for (SceneObject* enemy : enemies) {
+        const float distance = glm::length(enemy->position());
+        EXPECT_GE(distance, 30.0f) << enemy->name();
+        EXPECT_LE(distance, 40.0f) << enemy->name();
+        auto* script = enemy->get_component<EnemyScript>();
+        ASSERT_NE(script, nullptr) << enemy->name();
+        EXPECT_EQ(script->playerr.size(), 3u) << enemy->name();
+        ASSERT_TRUE(script->enemyhealthbar) << enemy->name();
+        EXPECT_NE(script->enemyhealthbar->get_component<Image>(), nullptr);
+        EXPECT_NE(FindObject::Find(enemy, "Cubee"), nullptr) << enemy->name();
+        EXPECT_NE(FindObject::Find(enemy, "Robot 1"), nullptr) << enemy->name();
+    }
+
+    // Joysticks: the four named ones carry the tag and a knob at the lower left.
+    std::vector<std::string> joysticks;
+    for (SceneObject* o : all_objects(scene())) {
+        if (o->tag() != "joystick") {
+            continue;
+        }
+        joysticks.push_back(o->name());
+        auto* knob = o->get_component<ScreenElement>();
+        ASSERT_NE(knob, nullptr) << o->name();
+        EXPECT_LT(knob->position.x, 0.3f) << o->name();
+        EXPECT_LT(knob->position.y, 0.3f) << o->name();
+    }
+    std::sort(joysticks.begin(), joysticks.end());
+    EXPECT_EQ(joysticks, (std::vector<std::string>{"joysticck", "joystickRobot",
+                                                   "joystickSubmarine", "zoomjiystick"}));
+    // The Robot's and the Submarine's knobs rest where their at-rest tests expect them.
+    EXPECT_FLOAT_EQ(below_level("joystickRobot")->get_component<ScreenElement>()->position.y,
+                    0.1767f);
+    EXPECT_FLOAT_EQ(below_level("joystickSubmarine")->get_component<ScreenElement>()->position.y,
+                    0.19f);
+}
+
+TEST_F(LevelContent, CameraSetsHoldFiveCamerasWithOneShownPerSet) {
+    load_level();
+    auto* general = below_level("General")->get_component<General>();
+    ASSERT_NE(general, nullptr);
+    for (const auto* set : {&general->obj1cammarr, &general->obj2cammarr, &general->obj3cammarr}) {
+        ASSERT_EQ(set->size(), 5u);
+        int shown = 0;
+        for (const ObjectRef& camera : *set) {
+            ASSERT_TRUE(camera);
+            EXPECT_NE(camera->get_component<Camera>(), nullptr) << camera->name();
+            shown += camera->active_self() ? 1 : 0;
+        }
+        EXPECT_EQ(shown, 1);
+    }
+    int main_cameras = 0;
+    for (SceneObject* o : all_objects(scene())) {
+        if (o->active_in_hierarchy() && o->get_component<Camera>() != nullptr) {
+            ++main_cameras;
+        }
+    }
+    EXPECT_EQ(main_cameras, 1) << "one camera follows the Robot at a time";
+}
+
+TEST_F(LevelContent, EveryButtonBindingNamesAnExistingOperation) {
+    load_level();
+    int bindings = 0;
+    std::vector<std::string> found_ops;
+    for (SceneObject* o : all_objects(scene())) {
+        auto* button = o->get_component<Button>();
+        if (button == nullptr) {
+            continue;
+        }
+        for (const auto* list :
+             {&button->on_click, &button->on_pointer_down, &button->on_pointer_up}) {
+            for (const ButtonBinding& b : *list) {
+                ++bindings;
+                ASSERT_TRUE(b.target) << o->path() << ": " << b.describe();
+                Component* target = b.target->get_component_by_type_name(b.component);
+                ASSERT_NE(target, nullptr) << o->path() << ": no " << b.component;
+                EXPECT_NE(target->type_info()->find_op(b.op), nullptr)
+                    << o->path() << ": " << b.component << " has no operation " << b.op;
+                found_ops.push_back(b.component + "." + b.op);
+            }
+        }
+    }
+    EXPECT_GE(bindings, 30);
+    // The HUD reaches every control operation the design puts on a button.
+    for (const char* op : {"RobotHandler.Firee",
+                           "RobotHandler.Stopfire",
+                           "RobotHandler.Punch",
+                           "RobotHandler.Jump",
+                           "RobotHandler.misselShoot",
+                           "RobotHandler.laserShoot",
+                           "RobotHandler.Zoomshoot",
+                           "RobotHandler.Zoomsout",
+                           "RobotHandler.FireeZoom",
+                           "RobotHandler.StopfireZoom",
+                           "TransformScript.SubmTrans",
+                           "TransformScript.SharkTrans",
+                           "TransformScript.RoboTrans",
+                           "General.Pause",
+                           "General.Resume",
+                           "General.Hideinstruc",
+                           "General.EnableShop",
+                           "General.Restart",
+                           "General.Home",
+                           "General.Nextt",
+                           "General.Rateus",
+                           "General.later",
+                           "General.ReviveForWatchAd",
+                           "General.switchcamObj1Pointerdown",
+                           "General.switchcamObj2Pointerdwon",
+                           "General.switchcamObj3pointerdown",
+                           "General.switchcamObj1Pointerup"}) {
+        EXPECT_NE(std::find(found_ops.begin(), found_ops.end(), op), found_ops.end()) << op;
+    }
+}
+
+TEST_F(LevelContent, WaterVolumeReachesTheTransformButtons) {
+    load_level();
+    SceneObject* water = find("Water");
+    ASSERT_NE(water, nullptr);
+    auto* trigger = water->get_component<WaterTrigger>();
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_GE(trigger->subtranbtn.size(), 2u);
+    ASSERT_GE(trigger->sharktranbtn.size(), 2u);
+    for (const auto* list : {&trigger->subtranbtn, &trigger->sharktranbtn}) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            ASSERT_TRUE((*list)[i]);
+            EXPECT_NE((*list)[i]->get_component<Button>(), nullptr) << (*list)[i]->path();
+        }
+    }
+    ASSERT_TRUE(trigger->city);
+    EXPECT_EQ(trigger->city->name(), "city");
+    EXPECT_TRUE(trigger->watersp);
+}
+
+TEST_F(LevelContent, EveryResourceTemplateSpawnsWithItsTag) {
+    load_level();
+    struct Resource {
+        const char* name;
+        const char* tag;  // on the copy, or on one of its descendants
+    };
+    const std::vector<Resource> resources = {
+        {"Assault Rifle Bullet", "playerbullet"},
+        {"Heavy Gun Bullet", "playerbullet"},
+        {"Rail Gun Bullet", "playerbullet"},
+        {"Plasma Gun Bullet", "playerbullet"},
+        {"MuzzleFlash", ""},
+        {"Rail Gun MuzzleFlash", ""},
+        {"Plasma Gun MuzzleFlash", ""},
+        {"Robot Missile", "missle"},
+        {"Robot Laser", "lassercube"},
+        {"Enemy Bullet", "bullet"},
+        {"Shop", "Shop"},
+    };
+    auto* handler = below_level("RobotHandler")->get_component<RobotHandler>();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->missel.name, "Robot Missile");
+    EXPECT_EQ(handler->lazer.name, "Robot Laser");
+
+    log::drain_recorded();
+    for (const Resource& r : resources) {
+        ObjectRef copy = scene().spawn(r.name, glm::vec3(0, -50, 0), glm::quat(1, 0, 0, 0));
+        ASSERT_TRUE(copy) << r.name;
+        EXPECT_NE(copy->name().find(r.name), std::string::npos) << copy->name();
+        bool tagged = std::string(r.tag).empty();
+        walk(copy.get(), [&](SceneObject& o) { tagged = tagged || o.tag() == r.tag; });
+        EXPECT_TRUE(tagged) << r.name << " carries no object tagged " << r.tag;
+    }
+    SceneObject* shop = scene().find_with_tag("Shop");
+    ASSERT_NE(shop, nullptr);
+    SceneObject* holder = FindObject::Find(shop, "Holder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_FALSE(holder->active_self());
+    step();
+    EXPECT_EQ(errors_in_log(), std::vector<std::string>{});
+}
+
+TEST_F(LevelContent, RunsTwentySecondsWithoutErrors) {
+    load_level();
+    step_seconds(10.0);  // behind the instructions panel
+    EXPECT_EQ(errors_in_log(), std::vector<std::string>{});
+
+    // Close the instructions as the player would, then play on.
+    SceneObject* close = FindObject::Find(below_level("InstructionsPanel"), "CloseButton");
+    ASSERT_NE(close, nullptr);
+    close->get_component<Button>()->fire(ButtonEvent::Click);
+    step_seconds(10.0);
+    EXPECT_EQ(errors_in_log(), std::vector<std::string>{});
+    EXPECT_NE(scene().find_with_tag("Shop"), nullptr) << "closing the instructions opens the shop";
+    EXPECT_EQ(below_level("EnemyCounter")->find_child("Label")->get_component<Text>()->text,
+              "0 / 5");
+}
+
+TEST_F(LevelContent, PlaysTheRobotHudWithoutErrors) {
+    load_level();
+    FindObject::Find(below_level("InstructionsPanel"), "CloseButton")
+        ->get_component<Button>()
+        ->fire(ButtonEvent::Click);
+    step_seconds(1.0);
+    SceneObject* hud = below_level("RobotCanvas");
+    auto press = [&](const char* name, ButtonEvent event) {
+        SceneObject* button = FindObject::Find(hud, name);
+        ASSERT_NE(button, nullptr) << name;
+        button->get_component<Button>()->fire(event);
+    };
+    auto bullets_in_flight = [&] {
+        int count = 0;
+        for (SceneObject* o : all_objects(scene())) {
+            count += o->active_in_hierarchy() &&
+                     o->name().find("Assault Rifle Bullet") != std::string::npos;
+        }
+        return count;
+    };
+
+    press("FireButton", ButtonEvent::PointerDown);
+    step_seconds(0.5);
+    EXPECT_GT(bullets_in_flight(), 0);
+    press("FireButton", ButtonEvent::PointerUp);
+    step_seconds(1.5);
+    EXPECT_EQ(bullets_in_flight(), 0) << "bullets end a second after they leave the gun";
+
+    for (const char* name : {"MissileButton", "LaserButton", "CameraButton", "PunchButton"}) {
+        press(name, ButtonEvent::PointerDown);
+        press(name, ButtonEvent::Click);
+        press(name, ButtonEvent::PointerUp);
+        step_seconds(3.0);
+    }
+    press("JumpButton", ButtonEvent::Click);
+    step_seconds(6.0);
+    press("ZoomButton", ButtonEvent::Click);
+    step_seconds(1.0);
+    press("ZoomOutButton", ButtonEvent::Click);
+    step_seconds(1.0);
+    EXPECT_EQ(errors_in_log(), std::vector<std::string>{});
+
+    // The Robot came back down after its jump and stands on the ground.
+    const glm::vec3 robot = below_level("Robot")->position();
+    EXPECT_NEAR(robot.y, 0.0f, 0.3f);
+}
+
+}  // namespace
+}  // namespace triform
