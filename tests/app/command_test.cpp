@@ -107,6 +107,50 @@ TEST(TriformSim, PrintsTheAskedStateOfTheDemoSceneAsJsonLines) {
     EXPECT_EQ(results[3]["value"], "demo");
 }
 
+// Level 1 played through the runner: close the instructions, stand before each enemy and hold
+// fire; every enemy falls, the level-complete panel freezes the game, and the unlock of
+// level 2 is saved so that a new process still sees it.
+TEST(TriformSim, RoadOfOneShotWinsLevelOneAndTheUnlockSurvivesARestart) {
+    const std::filesystem::path store = std::filesystem::path(testing::TempDir()) /
+                                        ("triform_road_" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(store);
+    const CommandResult r =
+        run_triform({"sim", "--scene", "1", "--script", kSimData + "/road_of_one_shot.json",
+                     "--store", store.string()});
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+    const std::vector<nlohmann::json> lines = json_lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    const nlohmann::json& start = lines.front()["results"];
+    EXPECT_EQ(start[0]["value"], 1.0);      // the instructions closed: time runs
+    EXPECT_EQ(start[1]["value"], "0 / 5");  // destroyed against present
+    int previous = 0;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        const int count = lines[i]["results"][1]["value"].get<int>();
+        EXPECT_GE(count, previous) << "the destroyed count never goes down";
+        previous = count;
+    }
+    const nlohmann::json& end = lines.back()["results"];
+    EXPECT_EQ(end[0]["value"], 5);     // countLeftEnemies
+    EXPECT_EQ(end[1]["value"], true);  // level-complete panel
+    EXPECT_EQ(end[2]["value"], 0.0);   // game frozen
+    EXPECT_EQ(end[3]["value"], 2);     // "Level"
+
+    // A new process on the same store file reads the saved unlock.
+    const std::filesystem::path query =
+        std::filesystem::path(testing::TempDir()) /
+        ("triform_road_query_" + std::to_string(::getpid()) + ".json");
+    {
+        std::ofstream(query)
+            << R"({"actions": [{"at": 0, "do": "query", "get": [{"store_int": "Level"}]}]})";
+    }
+    const CommandResult again = run_triform(
+        {"sim", "--scene", "demo", "--script", query.string(), "--store", store.string()});
+    ASSERT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(json_lines(again.out).at(0)["results"][0]["value"], 2);
+    std::filesystem::remove(store);
+    std::filesystem::remove(query);
+}
+
 struct BadInvocation {
     const char* what;
     std::vector<std::string> args;
