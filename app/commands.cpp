@@ -27,6 +27,7 @@ struct ParsedArgs {
     std::string content;
     std::string screenshot;
     double screenshot_at = -1;
+    bool debug_lines = false;
     glm::ivec2 size{1280, 720};
     double seconds = -1;
     double dt = -1;
@@ -64,6 +65,8 @@ ParsedArgs parse(const std::vector<std::string>& args) {
             p.script = value();
         } else if (a == "--content") {
             p.content = value();
+        } else if (a == "--debug-lines") {
+            p.debug_lines = true;
         } else if (a == "--screenshot") {
             p.screenshot = value();
         } else if (a == "--size") {
@@ -98,7 +101,8 @@ ParsedArgs parse(const std::vector<std::string>& args) {
 // A headless GL target that renders the running scene to PNG files (sim --screenshot).
 class ScreenshotCamera {
   public:
-    static std::unique_ptr<ScreenshotCamera> open(GameApp& game, glm::ivec2 size) {
+    static std::unique_ptr<ScreenshotCamera> open(GameApp& game, glm::ivec2 size,
+                                                  bool debug_lines) {
         std::unique_ptr<ScreenshotCamera> camera(new ScreenshotCamera(game));
         render::WindowSettings settings;
         settings.title = "triform screenshot";
@@ -113,6 +117,9 @@ class ScreenshotCamera {
         camera->scene_renderer_ =
             std::make_unique<SceneRenderer>(*camera->renderer_, game.content().directory());
         add_debug_line_sources(*camera->scene_renderer_);
+        if (debug_lines) {
+            camera->scene_renderer_->toggle_debug_drawing();
+        }
         game.input().set_screen_size(camera->window_->framebuffer_size());
         return camera;
     }
@@ -178,7 +185,8 @@ void print_usage(std::ostream& out) {
            "                          play the game in a window (headless without a display)\n"
            "  triform sim [--scene NAME | --scene-file FILE] [--script FILE] [--store FILE]\n"
            "              [--seconds S] [--dt SECONDS] [--log]\n"
-           "              [--screenshot FILE.png [--at S] [--size WxH]]   render one frame to a "
+           "              [--screenshot FILE.png [--at S] [--size WxH] [--debug-lines]]   render "
+           "one frame to a "
            "PNG\n"
            "  triform check           validate every scene and template of the build\n";
 }
@@ -235,7 +243,7 @@ int run_sim_command(const std::vector<std::string>& args) {
     SimRunner runner(game.engine(), game.input(), game.store(), std::cout);
     std::unique_ptr<ScreenshotCamera> screenshot;
     if (!p.screenshot.empty()) {
-        screenshot = ScreenshotCamera::open(game, p.size);
+        screenshot = ScreenshotCamera::open(game, p.size, p.debug_lines);
         if (!screenshot) {
             std::cerr << "triform sim: no OpenGL context for --screenshot (see the log)\n";
             return 2;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,23 @@ TEST(TriformSim, RoadOfOneShotWinsLevelOneAndTheUnlockSurvivesARestart) {
     EXPECT_EQ(json_lines(again.out).at(0)["results"][0]["value"], 2);
     std::filesystem::remove(store);
     std::filesystem::remove(query);
+}
+
+// The contacts query lists what the Robot's colliders touch: the water volume only while it
+// stands in it, when the in-water flag is up too.
+TEST(TriformSim, ContactsQueryFollowsTheRobotIntoAndOutOfTheWater) {
+    const CommandResult r =
+        run_triform({"sim", "--scene", "1", "--script", kSimData + "/water_contacts.json"});
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+    const std::vector<nlohmann::json> lines = json_lines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto contains_water = [](const nlohmann::json& contacts) {
+        return std::find(contacts.begin(), contacts.end(), "Water") != contacts.end();
+    };
+    EXPECT_TRUE(contains_water(lines[0]["results"][0]["value"]));
+    EXPECT_EQ(lines[0]["results"][1]["value"], true);
+    EXPECT_FALSE(contains_water(lines[1]["results"][0]["value"]));
+    EXPECT_EQ(lines[1]["results"][1]["value"], false);
 }
 
 struct BadInvocation {
