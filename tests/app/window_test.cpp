@@ -129,9 +129,7 @@ class WindowTest : public ::testing::Test {
         }
         return out + "'";
     }
-    static std::string read_line(const fs::path& path) {
-        return first_line(read_all(path));
-    }
+    static std::string read_line(const fs::path& path) { return first_line(read_all(path)); }
     static std::string first_line(const std::string& text) {
         return text.substr(0, text.find('\n'));
     }
@@ -147,9 +145,7 @@ class WindowTest : public ::testing::Test {
         }
         return read_all(out);
     }
-    std::string log() {
-        return read_all(dir_ / "stderr");
-    }
+    std::string log() { return read_all(dir_ / "stderr"); }
     bool logged(const std::string& text, double seconds = 10.0) {
         return wait_for([&] { return log().find(text) != std::string::npos; }, seconds);
     }

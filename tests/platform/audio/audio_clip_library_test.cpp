@@ -34,8 +34,8 @@ class ClipLibraryTest : public testing::Test {
     ClipLibraryTest() {
         log::set_console_enabled(false);
         // ctest runs each case in its own process, side by side: one folder per process.
-        folder_ = fs::path(TRIFORM_BINARY_DIR) /
-                  ("audio_library_test_" + std::to_string(::getpid()));
+        folder_ =
+            fs::path(TRIFORM_BINARY_DIR) / ("audio_library_test_" + std::to_string(::getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         fs::copy_file(fs::path(AudioFixture::sounds_dir) / "coin.wav", folder_ / "coin.wav");
