@@ -252,16 +252,18 @@ bool visit_active(const SceneObject& object, Visit& visit) {
 
 }  // namespace
 
-SceneObject* Scene::find(std::string_view name) const {
+// The first active object, in hierarchy pre-order over the roots, that `matches`.
+template <typename Match>
+SceneObject* first_active(const std::vector<ObjectId>& roots, const Match& matches) {
     const SceneObject* found = nullptr;
     auto visit = [&](const SceneObject& o) {
-        if (o.name() == name) {
+        if (matches(o)) {
             found = &o;
             return true;
         }
         return false;
     };
-    for (ObjectId id : roots_) {
+    for (ObjectId id : roots) {
         if (const SceneObject* root = ObjectTable::get(id);
             root != nullptr && visit_active(*root, visit)) {
             break;
@@ -270,22 +272,12 @@ SceneObject* Scene::find(std::string_view name) const {
     return const_cast<SceneObject*>(found);
 }
 
+SceneObject* Scene::find(std::string_view name) const {
+    return first_active(roots_, [&](const SceneObject& o) { return o.name() == name; });
+}
+
 SceneObject* Scene::find_with_tag(std::string_view tag) const {
-    const SceneObject* found = nullptr;
-    auto visit = [&](const SceneObject& o) {
-        if (o.tag() == tag) {
-            found = &o;
-            return true;
-        }
-        return false;
-    };
-    for (ObjectId id : roots_) {
-        if (const SceneObject* root = ObjectTable::get(id);
-            root != nullptr && visit_active(*root, visit)) {
-            break;
-        }
-    }
-    return const_cast<SceneObject*>(found);
+    return first_active(roots_, [&](const SceneObject& o) { return o.tag() == tag; });
 }
 
 void Scene::find_all_with_tag(std::string_view tag, std::vector<SceneObject*>& out) const {
