@@ -252,6 +252,8 @@ bool visit_active(const SceneObject& object, Visit& visit) {
 
 }  // namespace
 
+namespace {
+
 // The first active object, in hierarchy pre-order over the roots, that `matches`.
 template <typename Match>
 SceneObject* first_active(const std::vector<ObjectId>& roots, const Match& matches) {
@@ -271,6 +273,8 @@ SceneObject* first_active(const std::vector<ObjectId>& roots, const Match& match
     }
     return const_cast<SceneObject*>(found);
 }
+
+}  // namespace
 
 SceneObject* Scene::find(std::string_view name) const {
     return first_active(roots_, [&](const SceneObject& o) { return o.name() == name; });
