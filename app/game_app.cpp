@@ -43,7 +43,7 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
 GameApp::~GameApp() {
     flush_store();
     set_current_store(nullptr);
-    engine_.adopt_scene(engine_.make_scene("shutdown"));  // the last scene ends before the store
+    engine_.unload_scene();  // the last scene ends before the store
 }
 
 std::filesystem::path GameApp::default_content_dir() {

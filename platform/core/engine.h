@@ -56,6 +56,9 @@ class Engine {
     // A new empty scene with the setups applied, not started.
     std::unique_ptr<Scene> make_scene(std::string name);
 
+    // Ends the running scene (its objects go with their destroyed calls) and runs none.
+    void unload_scene() { scene_.reset(); }
+
     Scene* scene() const { return scene_.get(); }
     std::string active_scene_name() const;
     bool scene_load_pending() const { return !pending_scene_.empty(); }

@@ -54,7 +54,7 @@ class GameFixture : public testing::Test {
         scene_ = scene_owner_.get();
     }
     ~GameFixture() override {
-        engine_.adopt_scene(engine_.make_scene("teardown"));  // behaviours end before the store
+        engine_.unload_scene();  // behaviours end before the store
     }
 
     Engine& engine() { return engine_; }
