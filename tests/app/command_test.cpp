@@ -93,7 +93,8 @@ TEST(TriformCheck, ListsEveryErrorOfABrokenSceneWithItsFile) {
 }
 
 TEST(TriformSim, PrintsTheAskedStateOfTheDemoSceneAsJsonLines) {
-    const CommandResult r = run_triform({"sim", "--script", kSimData + "/demo_query.json"});
+    const CommandResult r =
+        run_triform({"sim", "--scene", "demo", "--script", kSimData + "/demo_query.json"});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const std::vector<nlohmann::json> lines = json_lines(r.out);
     ASSERT_EQ(lines.size(), 1u) << r.out;
@@ -108,9 +109,9 @@ TEST(TriformSim, PrintsTheAskedStateOfTheDemoSceneAsJsonLines) {
     EXPECT_EQ(results[3]["value"], "demo");
 }
 
-// Level 1 played through the runner: close the instructions, stand before each enemy and hold
-// fire; every enemy falls, the level-complete panel freezes the game, and the unlock of
-// level 2 is saved so that a new process still sees it.
+// Level 1 played through the runner: wait out the intro, close the instructions, stand before
+// each enemy and hold fire; every enemy falls, the level-complete panel freezes the game, and
+// the unlock of level 2 is saved so that a new process still sees it.
 TEST(TriformSim, RoadOfOneShotWinsLevelOneAndTheUnlockSurvivesARestart) {
     const std::filesystem::path store = std::filesystem::path(testing::TempDir()) /
                                         ("triform_road_" + std::to_string(::getpid()) + ".db");

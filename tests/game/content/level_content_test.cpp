@@ -55,6 +55,9 @@ std::vector<std::string> errors_in_log() {
     return out;
 }
 
+// The level intro's length plus a frame's margin.
+constexpr double kIntroSeconds = 8.6;
+
 class LevelContent : public GameFixture {
   protected:
     LevelContent() {
@@ -70,6 +73,7 @@ class LevelContent : public GameFixture {
         log::drain_recorded();
         load_scene(kLevelScene);
         step();
+        step_seconds(kIntroSeconds);  // the intro switches the play area on
         level_ = FindObject::Find(find("PlayerRig"), "level");
         ASSERT_NE(level_, nullptr);
     }

@@ -1,0 +1,30 @@
+#include "game/enemies/ai/ai_types.h"
+
+#include "game/enemies/ai/actor_movement_controller.h"
+#include "game/enemies/ai/ai_behavior.h"
+#include "game/enemies/ai/nav_mesh_movement_controller.h"
+#include "game/enemies/ai/player.h"
+#include "game/enemies/ai/proximity_sensor.h"
+#include "game/enemies/ai/reset_movement_on_enter.h"
+#include "game/enemies/ai/reset_movement_on_exit.h"
+#include "game/enemies/ai/root_motion_movement_controller.h"
+#include "game/enemies/ai/vision_cone_sensor.h"
+
+namespace triform {
+
+void register_ai_types() {
+    // The abstract bases first: the kinds built on them copy their fields and operations.
+    register_type<AIBehavior>("AIBehavior");
+    register_type<ActorMovementController>("ActorMovementController");
+    register_type<AITransitionBehavior>("AITransitionBehavior");
+    register_type<Sensor>("Sensor");
+    register_type<NavMeshMovementController>("NavMeshMovementController");
+    register_type<RootMotionMovementController>("RootMotionMovementController");
+    register_type<ResetMovementOnEnter>("ResetMovementOnEnter");
+    register_type<ResetMovementOnExit>("ResetMovementOnExit");
+    register_type<ProximitySensor>("ProximitySensor");
+    register_type<VisionConeSensor>("VisionConeSensor");
+    register_type<Player>("Player");
+}
+
+}  // namespace triform

@@ -1,0 +1,38 @@
+#include "game/flow/ad_calls.h"
+
+#include "game/common/find_object.h"
+#include "game/common/names.h"
+#include "game/flow/interstitial_ads.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+
+namespace triform {
+
+namespace {
+
+SceneObject* find_ads_object(const Scene& scene) {
+    if (SceneObject* active = scene.find(object_names::kAds)) {
+        return active;
+    }
+    for (SceneObject* root : scene.roots()) {
+        if (SceneObject* found = FindObject::Find(root, object_names::kAds)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void show_interstitial(const Scene& scene, std::string_view caller) {
+    SceneObject* ads = find_ads_object(scene);
+    auto* interstitial = ads != nullptr ? ads->get_component<InterstitialAds>() : nullptr;
+    if (interstitial == nullptr) {
+        log::error("{}: no InterstitialAds on \"{}\" for the interstitial", caller,
+                   object_names::kAds);
+        return;
+    }
+    interstitial->ShowInterstitial();
+}
+
+}  // namespace triform

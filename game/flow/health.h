@@ -1,0 +1,20 @@
+#pragma once
+// A pickup that adds to a health bar when the player touches it.
+#include "platform/core/behaviour.h"
+#include "platform/core/field_codec.h"
+#include "platform/core/type_builder.h"
+#include "platform/ui/image.h"
+
+namespace triform {
+
+class Health : public Behaviour {
+  public:
+    static void reflect(TypeBuilder<Health>& t);
+
+    // The bar image it fills.
+    Ref<Image> Healthbar;
+
+    void on_trigger_begin(const CollisionInfo& info) override;
+};
+
+}  // namespace triform
