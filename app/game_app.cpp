@@ -5,6 +5,7 @@
 #include "app/demo/demo_panel.h"
 #include "app/demo/demo_types.h"
 #include "game/game_types.h"
+#include "platform/ads/ads_module.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -33,6 +34,7 @@ void register_all_types() {
     register_audio_types();
     register_nav_types();
     register_nav_runner_extensions();
+    register_ads_runner_extensions();
     register_game_types();
     register_demo_types();
     register_type<DemoPanel>("DemoPanel");
@@ -76,6 +78,7 @@ bool GameApp::init(std::vector<std::string>& errors) {
     for (const std::string& e : setting_errors) {
         errors.push_back(e);
     }
+    install_ads(engine_, settings_);  // the local test provider: no ad network is contacted
 
     if (options_.fresh_store) {
         store_ = std::make_unique<MemoryStore>();
