@@ -1,6 +1,7 @@
 #include "game/enemies/enemies_types.h"
 
 #include "game/enemies/ai/ai_types.h"
+#include "game/enemies/attack_controller.h"
 #include "game/enemies/battle_behavior.h"
 #include "game/enemies/enemy_handler.h"
 #include "game/enemies/enemy_script.h"
@@ -12,6 +13,7 @@ void register_enemies_types() {
     register_type<EnemyScript>("EnemyScript");
     register_type<EnemyHandler>("EnemyHandler");
     register_type<BattleBehavior>("BattleBehavior");
+    register_type<AttackController>("AttackController");
 }
 
 }  // namespace triform
