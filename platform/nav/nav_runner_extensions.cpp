@@ -15,8 +15,8 @@ json vec_json(const glm::vec3& v) {
     return json::array({v.x, v.y, v.z});
 }
 
-bool agent_query(SimRunner& runner, const json& spec, json& value, std::string& error) {
-    SceneObject* object = runner.object_at(spec, "agent", error);
+bool agent_query(SimRunner& runner, const json& request, json& value, std::string& error) {
+    SceneObject* object = runner.object_at(request, "agent", error);
     if (object == nullptr) {
         return false;
     }

@@ -7,9 +7,9 @@
 namespace triform {
 
 void register_physics_runner_extensions() {
-    SimRunner::register_query("contacts", [](SimRunner& runner, const nlohmann::json& spec,
+    SimRunner::register_query("contacts", [](SimRunner& runner, const nlohmann::json& request,
                                              nlohmann::json& value, std::string& error) {
-        SceneObject* object = runner.object_at(spec, "contacts", error);
+        SceneObject* object = runner.object_at(request, "contacts", error);
         if (object == nullptr) {
             return false;
         }

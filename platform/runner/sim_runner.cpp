@@ -54,27 +54,27 @@ class PathContext : public RefContext {
     Engine& engine_;
 };
 
-bool read_string(const json& spec, const char* key, std::string& out, std::string& error) {
-    if (!spec.contains(key) || !spec[key].is_string()) {
+bool read_string(const json& request, const char* key, std::string& out, std::string& error) {
+    if (!request.contains(key) || !request[key].is_string()) {
         error = std::string("needs \"") + key + "\" (text)";
         return false;
     }
-    out = spec[key].get<std::string>();
+    out = request[key].get<std::string>();
     return true;
 }
 
-bool read_number(const json& spec, const char* key, double& out, std::string& error) {
-    if (!spec.contains(key) || !spec[key].is_number()) {
+bool read_number(const json& request, const char* key, double& out, std::string& error) {
+    if (!request.contains(key) || !request[key].is_number()) {
         error = std::string("needs \"") + key + "\" (number)";
         return false;
     }
-    out = spec[key].get<double>();
+    out = request[key].get<double>();
     return true;
 }
 
-const TypeInfo* type_named(const json& spec, std::string& error) {
+const TypeInfo* type_named(const json& request, std::string& error) {
     std::string name;
-    if (!read_string(spec, "component", name, error)) {
+    if (!read_string(request, "component", name, error)) {
         return nullptr;
     }
     const TypeInfo* type = TypeRegistry::instance().find(name);
@@ -101,9 +101,9 @@ void SimRunner::register_query(std::string name, Query query) {
 SimRunner::SimRunner(Engine& engine, Input& input, KeyValueStore& store, std::ostream& out)
     : engine_(engine), input_(input), store_(store), out_(out) {}
 
-SceneObject* SimRunner::object_at(const json& spec, const char* key, std::string& error) {
+SceneObject* SimRunner::object_at(const json& request, const char* key, std::string& error) {
     std::string path;
-    if (!read_string(spec, key, path, error)) {
+    if (!read_string(request, key, path, error)) {
         return nullptr;
     }
     SceneObject* object = engine_.scene() != nullptr ? engine_.scene()->find_path(path) : nullptr;
@@ -113,12 +113,12 @@ SceneObject* SimRunner::object_at(const json& spec, const char* key, std::string
     return object;
 }
 
-Component* SimRunner::component_at(const json& spec, std::string& error) {
-    SceneObject* object = object_at(spec, "path", error);
+Component* SimRunner::component_at(const json& request, std::string& error) {
+    SceneObject* object = object_at(request, "path", error);
     if (object == nullptr) {
         return nullptr;
     }
-    const TypeInfo* type = type_named(spec, error);
+    const TypeInfo* type = type_named(request, error);
     if (type == nullptr) {
         return nullptr;
     }
@@ -413,8 +413,8 @@ bool SimRunner::run_query(const json& action, std::string& error) {
         return false;
     }
     json results = json::array();
-    for (const json& spec : action["get"]) {
-        if (!spec.is_object() || spec.empty()) {
+    for (const json& request : action["get"]) {
+        if (!request.is_object() || request.empty()) {
             error = "each query is an object such as {\"active\": \"level\"}";
             return false;
         }
@@ -423,8 +423,8 @@ bool SimRunner::run_query(const json& action, std::string& error) {
         static const char* kBuiltInQueries[] = {
             "active",    "active_self", "exists", "position", "rotation", "field",     "static",
             "store_int", "store_text",  "log",    "scene",    "time",     "time_scale"};
-        std::string kind = spec.begin().key();
-        for (const auto& item : spec.items()) {
+        std::string kind = request.begin().key();
+        for (const auto& item : request.items()) {
             const bool known = std::any_of(std::begin(kBuiltInQueries), std::end(kBuiltInQueries),
                                            [&](const char* q) { return item.key() == q; }) ||
                                queries().contains(item.key());
@@ -437,7 +437,7 @@ bool SimRunner::run_query(const json& action, std::string& error) {
         std::string message;
         bool ok = true;
         auto object_for = [&](const char* key) -> SceneObject* {
-            SceneObject* o = object_at(spec, key, message);
+            SceneObject* o = object_at(request, key, message);
             ok = o != nullptr;
             return o;
         };
@@ -450,8 +450,8 @@ bool SimRunner::run_query(const json& action, std::string& error) {
                 value = o->active_self();
             }
         } else if (kind == "exists") {
-            value = spec["exists"].is_string() && engine_.scene() != nullptr &&
-                    engine_.scene()->find_path(spec["exists"].get<std::string>()) != nullptr;
+            value = request["exists"].is_string() && engine_.scene() != nullptr &&
+                    engine_.scene()->find_path(request["exists"].get<std::string>()) != nullptr;
         } else if (kind == "position") {
             if (SceneObject* o = object_for("position")) {
                 value = vec_json(o->position());
@@ -461,11 +461,11 @@ bool SimRunner::run_query(const json& action, std::string& error) {
                 value = vec_json(o->euler_angles());
             }
         } else if (kind == "field") {
-            json at = spec;
-            at["path"] = spec["field"];
+            json at = request;
+            at["path"] = request["field"];
             Component* component = component_at(at, message);
             std::string field_name;
-            ok = component != nullptr && read_string(spec, "name", field_name, message);
+            ok = component != nullptr && read_string(request, "name", field_name, message);
             if (ok) {
                 const FieldInfo* field = component->type_info()->find_field(field_name);
                 if (field == nullptr) {
@@ -477,11 +477,11 @@ bool SimRunner::run_query(const json& action, std::string& error) {
                 }
             }
         } else if (kind == "static") {
-            json at = spec;
-            at["component"] = spec["static"];
+            json at = request;
+            at["component"] = request["static"];
             const TypeInfo* type = type_named(at, message);
             std::string field_name;
-            ok = type != nullptr && read_string(spec, "name", field_name, message);
+            ok = type != nullptr && read_string(request, "name", field_name, message);
             if (ok) {
                 const FieldInfo* field = type->find_field(field_name);
                 if (field == nullptr || !field->is_static) {
@@ -492,12 +492,12 @@ bool SimRunner::run_query(const json& action, std::string& error) {
                 }
             }
         } else if (kind == "store_int") {
-            value = spec["store_int"].is_string()
-                        ? json(store_.get_int(spec["store_int"].get<std::string>(), 0))
+            value = request["store_int"].is_string()
+                        ? json(store_.get_int(request["store_int"].get<std::string>(), 0))
                         : json();
         } else if (kind == "store_text") {
-            value = spec["store_text"].is_string()
-                        ? json(store_.get_string(spec["store_text"].get<std::string>()))
+            value = request["store_text"].is_string()
+                        ? json(store_.get_string(request["store_text"].get<std::string>()))
                         : json();
         } else if (kind == "log") {
             value = json::array();
@@ -512,16 +512,16 @@ bool SimRunner::run_query(const json& action, std::string& error) {
         } else if (kind == "time_scale") {
             value = engine_.time().time_scale;
         } else if (auto extension = queries().find(kind); extension != queries().end()) {
-            ok = extension->second(*this, spec, value, message);
+            ok = extension->second(*this, request, value, message);
         } else {
             ok = false;
             message = "unknown query '" + kind + "'";
         }
         if (!ok) {
-            error = "query " + spec.dump() + ": " + message;
+            error = "query " + request.dump() + ": " + message;
             return false;
         }
-        json result = spec;
+        json result = request;
         result["value"] = value;
         results.push_back(result);
     }

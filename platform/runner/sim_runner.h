@@ -27,8 +27,8 @@ class SimRunner {
   public:
     using Action =
         std::function<bool(SimRunner&, const nlohmann::json& action, std::string& error)>;
-    using Query = std::function<bool(SimRunner&, const nlohmann::json& spec, nlohmann::json& value,
-                                     std::string& error)>;
+    using Query = std::function<bool(SimRunner&, const nlohmann::json& request,
+                                     nlohmann::json& value, std::string& error)>;
 
     // Module extensions, registered once at start.
     static void register_action(std::string name, Action action);
@@ -52,8 +52,8 @@ class SimRunner {
     double now() const { return now_; }
 
     // Helpers for actions and queries: an object by path from a root, a component by type.
-    SceneObject* object_at(const nlohmann::json& spec, const char* key, std::string& error);
-    Component* component_at(const nlohmann::json& spec, std::string& error);
+    SceneObject* object_at(const nlohmann::json& request, const char* key, std::string& error);
+    Component* component_at(const nlohmann::json& request, std::string& error);
 
   private:
     bool apply(const nlohmann::json& action, std::string& error);

@@ -19,9 +19,9 @@ using nlohmann::json;
 constexpr int kTapFinger = 9;  // clear of the mouse's fingers 0 and 1
 
 template <typename T>
-T* component_of(SimRunner& runner, const json& spec, const char* key, const char* type_name,
+T* component_of(SimRunner& runner, const json& request, const char* key, const char* type_name,
                 std::string& error) {
-    SceneObject* object = runner.object_at(spec, key, error);
+    SceneObject* object = runner.object_at(request, key, error);
     if (object == nullptr) {
         return nullptr;
     }
@@ -87,32 +87,32 @@ void register_ui_runner_extensions() {
     SimRunner::register_action("tap", tap);
 
     SimRunner::register_query(
-        "fill", [](SimRunner& runner, const json& spec, json& value, std::string& error) {
-            Image* image = component_of<Image>(runner, spec, "fill", "Image", error);
+        "fill", [](SimRunner& runner, const json& request, json& value, std::string& error) {
+            Image* image = component_of<Image>(runner, request, "fill", "Image", error);
             if (image != nullptr) {
                 value = image->fill_amount();
             }
             return image != nullptr;
         });
     SimRunner::register_query(
-        "text", [](SimRunner& runner, const json& spec, json& value, std::string& error) {
-            Text* text = component_of<Text>(runner, spec, "text", "Text", error);
+        "text", [](SimRunner& runner, const json& request, json& value, std::string& error) {
+            Text* text = component_of<Text>(runner, request, "text", "Text", error);
             if (text != nullptr) {
                 value = text->text;
             }
             return text != nullptr;
         });
+    SimRunner::register_query("interactable", [](SimRunner& runner, const json& request,
+                                                 json& value, std::string& error) {
+        Button* button = component_of<Button>(runner, request, "interactable", "Button", error);
+        if (button != nullptr) {
+            value = button->interactable;
+        }
+        return button != nullptr;
+    });
     SimRunner::register_query(
-        "interactable", [](SimRunner& runner, const json& spec, json& value, std::string& error) {
-            Button* button = component_of<Button>(runner, spec, "interactable", "Button", error);
-            if (button != nullptr) {
-                value = button->interactable;
-            }
-            return button != nullptr;
-        });
-    SimRunner::register_query(
-        "button_rect", [](SimRunner& runner, const json& spec, json& value, std::string& error) {
-            SceneObject* object = runner.object_at(spec, "button_rect", error);
+        "button_rect", [](SimRunner& runner, const json& request, json& value, std::string& error) {
+            SceneObject* object = runner.object_at(request, "button_rect", error);
             if (object == nullptr) {
                 return false;
             }
