@@ -68,17 +68,13 @@ void switch_sound(const Ref<AudioSource>& source, bool enabled) {
 }  // namespace
 
 glm::vec3 joystick::moveJoyStick() {
-    touch_knob::Follow follow;
-    if (!touch_knob::follow(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, follow)) {
+    glm::vec3 knob;
+    if (!touch_knob::begin_move(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, knob,
+                                joyDelta, distanceSpeed, isMovingBackWard)) {
         return touch_knob::position(object());
     }
-    joyDelta = follow.joy_delta;
-    distanceSpeed = follow.distance;
-
-    // The height test reads the knob where it stands before this step's move.
     const double d = distanceSpeed;
-    const bool low = touch_knob::position(object()).y < 0.2;
-    isMovingBackWard = low;
+    const bool low = isMovingBackWard;
     if (d < 0.03 || low) {
         speed = -0.5f;
     } else if (d >= 0.04 && d <= 0.07 && !isrunning) {
@@ -94,7 +90,7 @@ glm::vec3 joystick::moveJoyStick() {
     } else if (d > 0.07) {
         speed = 2.0f;
     }
-    return follow.knob;
+    return knob;
 }
 
 void joystick::moveHorseWithRotation() {
@@ -237,18 +233,7 @@ void joystick::on_frame() {
 }
 
 void joystick::on_physics_step() {
-    switch (touch_knob::update({isJoyStickTouched, touchToWatch}, object(),
-                               touch_knob::ReleaseLine::HalfScreen)) {
-        case touch_knob::Outcome::Drive:
-            touch_knob::place(object(), moveJoyStick());
-            moveHorseWithRotation();
-            break;
-        case touch_knob::Outcome::Released:
-            touch_knob::place(object(), joystickOrigionalpos);
-            break;
-        case touch_knob::Outcome::Idle:
-            break;
-    }
+    touch_knob::drive_step(*this, isJoyStickTouched, touch_knob::ReleaseLine::HalfScreen);
 }
 
 Routine joystick::jump_centre() {

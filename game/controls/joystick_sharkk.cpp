@@ -49,17 +49,13 @@ constexpr float kTurnDegrees = 10.0f;
 }  // namespace
 
 glm::vec3 joystickSharkk::moveJoyStick() {
-    touch_knob::Follow follow;
-    if (!touch_knob::follow(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, follow)) {
+    glm::vec3 knob;
+    if (!touch_knob::begin_move(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, knob,
+                                joyDelta, distanceSpeed, isMovingBackWard)) {
         return touch_knob::position(object());
     }
-    joyDelta = follow.joy_delta;
-    distanceSpeed = follow.distance;
-
-    // The height test reads the knob where it stands before this step's move.
     const double d = distanceSpeed;
-    const bool low = touch_knob::position(object()).y < 0.2;
-    isMovingBackWard = low;
+    const bool low = isMovingBackWard;
     if (d < 0.03 || low) {
         speed = -0.5f;
         play_walk_clip(2);
@@ -79,7 +75,7 @@ glm::vec3 joystickSharkk::moveJoyStick() {
         speed = 0.1f;
         play_walk_clip(1);
     }
-    return follow.knob;
+    return knob;
 }
 
 void joystickSharkk::moveHorseWithRotation() {
@@ -169,18 +165,9 @@ void joystickSharkk::on_first_frame() {
 }
 
 void joystickSharkk::on_physics_step() {
-    switch (touch_knob::update({isJoyStickTouched, touchToWatch}, object(),
-                               touch_knob::ReleaseLine::ScreenEdge)) {
-        case touch_knob::Outcome::Drive:
-            touch_knob::place(object(), moveJoyStick());
-            moveHorseWithRotation();
-            break;
-        case touch_knob::Outcome::Released:
-            touch_knob::place(object(), joystickOrigionalpos);
-            runIdleAnim();
-            break;
-        case touch_knob::Outcome::Idle:
-            break;
+    if (touch_knob::drive_step(*this, isJoyStickTouched, touch_knob::ReleaseLine::ScreenEdge) ==
+        touch_knob::Outcome::Released) {
+        runIdleAnim();
     }
 }
 

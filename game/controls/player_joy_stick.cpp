@@ -68,17 +68,13 @@ void play_models(const ObjectRef& clip_model, std::string_view clip,
 }  // namespace
 
 glm::vec3 PlayerJoyStick::moveJoyStick() {
-    touch_knob::Follow follow;
-    if (!touch_knob::follow(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, follow)) {
+    glm::vec3 knob;
+    if (!touch_knob::begin_move(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, knob,
+                                joyDelta, distanceSpeed, isMovingBackWard)) {
         return touch_knob::position(object());
     }
-    joyDelta = follow.joy_delta;
-    distanceSpeed = follow.distance;
-
-    // The height test reads the knob where it stands before this frame's move.
     const double d = distanceSpeed;
-    const bool low = touch_knob::position(object()).y < 0.2;
-    isMovingBackWard = low;
+    const bool low = isMovingBackWard;
     if (d < 0.04 && low && !isrunning) {
         speed = -0.5f;
         runWalkAnim(0);
@@ -89,7 +85,7 @@ glm::vec3 PlayerJoyStick::moveJoyStick() {
         speed = 3.0f;
         runWalkAnim(2);
     }
-    return follow.knob;
+    return knob;
 }
 
 void PlayerJoyStick::moveHorseWithRotation() {
@@ -168,18 +164,9 @@ void PlayerJoyStick::on_frame() {
     if (AudioSource* s = runsound.get()) {
         s->set_enabled(false);
     }
-    switch (touch_knob::update({isJoyStickTouched, touchToWatch}, object(),
-                               touch_knob::ReleaseLine::ScreenEdge)) {
-        case touch_knob::Outcome::Drive:
-            touch_knob::place(object(), moveJoyStick());
-            moveHorseWithRotation();
-            break;
-        case touch_knob::Outcome::Released:
-            touch_knob::place(object(), joystickOrigionalpos);
-            runIdleAnim();
-            break;
-        case touch_knob::Outcome::Idle:
-            break;
+    if (touch_knob::drive_step(*this, isJoyStickTouched, touch_knob::ReleaseLine::ScreenEdge) ==
+        touch_knob::Outcome::Released) {
+        runIdleAnim();
     }
 }
 

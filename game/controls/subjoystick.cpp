@@ -48,17 +48,13 @@ constexpr float kTurnDegrees = 17.0f;
 }  // namespace
 
 glm::vec3 subjoystick::moveJoyStick() {
-    touch_knob::Follow follow;
-    if (!touch_knob::follow(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, follow)) {
+    glm::vec3 knob;
+    if (!touch_knob::begin_move(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, knob,
+                                joyDelta, distanceSpeed, isMovingBackWard)) {
         return touch_knob::position(object());
     }
-    joyDelta = follow.joy_delta;
-    distanceSpeed = follow.distance;
-
-    // The height test reads the knob where it stands before this step's move.
     const double d = distanceSpeed;
-    const bool low = touch_knob::position(object()).y < 0.2;
-    isMovingBackWard = low;
+    const bool low = isMovingBackWard;
     if (d < 0.03 || low) {
         speed = -4.0f;
     } else if (d >= 0.04 && d <= 0.07 && !isrunning) {
@@ -74,7 +70,7 @@ glm::vec3 subjoystick::moveJoyStick() {
     } else if (d > 0.07) {
         speed = 1.0f;
     }
-    return follow.knob;
+    return knob;
 }
 
 void subjoystick::moveHorseWithRotation() {
@@ -158,18 +154,7 @@ void subjoystick::on_frame() {
 }
 
 void subjoystick::on_physics_step() {
-    switch (touch_knob::update({isJoyStickTouched, touchToWatch}, object(),
-                               touch_knob::ReleaseLine::ScreenEdge)) {
-        case touch_knob::Outcome::Drive:
-            touch_knob::place(object(), moveJoyStick());
-            moveHorseWithRotation();
-            break;
-        case touch_knob::Outcome::Released:
-            touch_knob::place(object(), joystickOrigionalpos);
-            break;
-        case touch_knob::Outcome::Idle:
-            break;
-    }
+    touch_knob::drive_step(*this, isJoyStickTouched, touch_knob::ReleaseLine::ScreenEdge);
 }
 
 Routine subjoystick::jump_centre() {

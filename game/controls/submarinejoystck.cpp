@@ -94,18 +94,7 @@ void submarinejoystck::on_physics_step() {
             motor->set_volume(0.4f);
         }
     }
-    switch (touch_knob::update({isJoyStickTouched, touchToWatch}, object(),
-                               touch_knob::ReleaseLine::ScreenEdge)) {
-        case touch_knob::Outcome::Drive:
-            touch_knob::place(object(), moveJoyStick());
-            moveHorseWithRotation();
-            break;
-        case touch_knob::Outcome::Released:
-            touch_knob::place(object(), joystickOrigionalpos);
-            break;
-        case touch_knob::Outcome::Idle:
-            break;
-    }
+    touch_knob::drive_step(*this, isJoyStickTouched, touch_knob::ReleaseLine::ScreenEdge);
 }
 
 }  // namespace triform

@@ -46,6 +46,28 @@ struct Follow {
 bool follow(const SceneObject& joystick, int touch_to_watch, const glm::vec3& rest, float max_delta,
             Follow& out);
 
+// The start of a joystick's knob move: follows the watched touch (`knob`: where the knob
+// goes) and records the knob's
+// offset, its distance from rest and whether it sits low (below 0.2 of the screen: backing
+// up), read where the knob stands before this move. False when there is no such touch.
+bool begin_move(const SceneObject& joystick, int touch_to_watch, const glm::vec3& rest,
+                float max_delta, glm::vec3& knob, glm::vec3& joy_delta, float& distance, bool& low);
+
+// One physics step of a joystick: the claim and release rules, then either the knob follows
+// its touch and the body is driven, or a released knob returns to rest. Returns what happened
+// so a joystick can add its own release steps.
+template <typename Stick>
+Outcome drive_step(Stick& stick, bool& held, ReleaseLine line) {
+    const Outcome outcome = update({held, stick.touchToWatch}, stick.object(), line);
+    if (outcome == Outcome::Drive) {
+        place(stick.object(), stick.moveJoyStick());
+        stick.moveHorseWithRotation();
+    } else if (outcome == Outcome::Released) {
+        place(stick.object(), stick.joystickOrigionalpos);
+    }
+    return outcome;
+}
+
 // Turns the body in its own frame by the Euler angles up * turn_degrees, then moves it along
 // its forward direction (after the turn) by `forward_distance` through its mover.
 void steer(SceneObject& body, CharacterController* mover, float turn_degrees,
