@@ -128,7 +128,7 @@ void joystick::JumpButtonClickListener() {
     if (CharacterController* mover = controller.get()) {
         mover->center = {0.0f, 2.0f, 0.0f};
     }
-    start_routine("jump_centre", jump_centre());
+    start_routine("jump_centre", model_anim::centre_after_jump(player1, controller));
 }
 
 void joystick::runIdleAnim() {
@@ -234,14 +234,6 @@ void joystick::on_frame() {
 
 void joystick::on_physics_step() {
     touch_knob::drive_step(*this, isJoyStickTouched, touch_knob::ReleaseLine::HalfScreen);
-}
-
-Routine joystick::jump_centre() {
-    Animation* clips = model_anim::clip_player(player1.get());
-    co_await wait_seconds(clips != nullptr ? clips->length("Jump") : 0.0f);
-    if (CharacterController* mover = controller.get()) {
-        mover->center = {0.0f, 1.0f, 0.0f};
-    }
 }
 
 }  // namespace triform

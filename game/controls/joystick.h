@@ -84,8 +84,6 @@ class joystick : public Behaviour {
   private:
     // State "Run" on the active state-animated models not already running.
     void play_run_states();
-    // Wait the length of clip "Jump", then mover centre back to (0, 1, 0).
-    Routine jump_centre();
 };
 
 }  // namespace triform

@@ -122,7 +122,7 @@ void joystickSharkk::JumpButtonClickListener() {
         clips->stop_all();
         clips->play("Jump");
     }
-    start_routine("jump_centre", jump_centre());
+    start_routine("jump_centre", model_anim::centre_after_jump(player1, controller));
 }
 
 void joystickSharkk::runIdleAnim() {
@@ -168,14 +168,6 @@ void joystickSharkk::on_physics_step() {
     if (touch_knob::drive_step(*this, isJoyStickTouched, touch_knob::ReleaseLine::ScreenEdge) ==
         touch_knob::Outcome::Released) {
         runIdleAnim();
-    }
-}
-
-Routine joystickSharkk::jump_centre() {
-    Animation* clips = model_anim::clip_player(player1.get());
-    co_await wait_seconds(clips != nullptr ? clips->length("Jump") : 0.0f);
-    if (CharacterController* mover = controller.get()) {
-        mover->center = {0.0f, 1.0f, 0.0f};
     }
 }
 

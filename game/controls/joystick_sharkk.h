@@ -74,8 +74,6 @@ class joystickSharkk : public Behaviour {
   private:
     // The walk-list clip at `index` on player1.
     void play_walk_clip(int index);
-    // Wait the length of clip "Jump", then mover centre back to (0, 1, 0).
-    Routine jump_centre();
 };
 
 }  // namespace triform

@@ -1,5 +1,7 @@
 #include "game/controls/model_anim.h"
 
+#include "platform/physics/character_controller.h"
+
 #include <string>
 
 #include "platform/anim/animation.h"
@@ -37,6 +39,13 @@ bool active(const SceneObject* object) {
 float clip_length(const SceneObject* object, std::string_view clip) {
     const Animation* player = clip_player(object);
     return player != nullptr ? player->length(std::string(clip)) : 0.0f;
+}
+
+Routine centre_after_jump(ObjectRef model, Ref<CharacterController> mover) {
+    co_await wait_seconds(clip_length(model.get(), "Jump"));
+    if (CharacterController* controller = mover.get()) {
+        controller->center = {0.0f, 1.0f, 0.0f};
+    }
 }
 
 }  // namespace triform::model_anim

@@ -3,11 +3,15 @@
 // a model object (or below it), each started only when not already playing what is asked.
 #include <string_view>
 
+#include "platform/core/object_ref.h"
+#include "platform/core/routine.h"
+
 namespace triform {
 
 class Animation;
 class Animator;
 class SceneObject;
+class CharacterController;
 
 namespace model_anim {
 
@@ -22,6 +26,10 @@ void play_state(Animator* animator, std::string_view state);
 bool active(const SceneObject* object);
 // The clip's length in seconds on the object's clip player; 0 without one.
 float clip_length(const SceneObject* object, std::string_view clip);
+
+// A jump's landing: waits the length of the model's "Jump" clip, then sets the mover's centre
+// back to standing height (0, 1, 0).
+Routine centre_after_jump(ObjectRef model, Ref<CharacterController> mover);
 
 }  // namespace model_anim
 }  // namespace triform

@@ -74,8 +74,6 @@ class subjoystick : public Behaviour {
     void on_physics_step() override;
 
   private:
-    // Wait the length of clip "Jump", then mover centre back to (0, 1, 0).
-    Routine jump_centre();
 };
 
 }  // namespace triform
