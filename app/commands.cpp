@@ -31,6 +31,7 @@ struct ParsedArgs {
     glm::ivec2 size{1280, 720};
     double seconds = -1;
     double dt = -1;
+    double speed = 1.0;
     bool quiet_log = true;
     std::string error;
 };
@@ -86,6 +87,11 @@ ParsedArgs parse(const std::vector<std::string>& args) {
             p.seconds = number();
         } else if (a == "--dt") {
             p.dt = number();
+        } else if (a == "--speed") {
+            p.speed = number();
+            if (p.error.empty() && p.speed < 0) {
+                p.error = "--speed needs 0 (unpaced) or more";
+            }
         } else if (a == "--log") {
             p.quiet_log = false;
         } else {
@@ -177,12 +183,40 @@ bool start_scene(GameApp& game, const ParsedArgs& p, std::string& error) {
     return true;
 }
 
+// The --script file with --seconds and --dt applied over it; an empty script without a file.
+bool read_script(const ParsedArgs& p, const char* command, nlohmann::json& script) {
+    script = nlohmann::json::object();
+    if (!p.script.empty()) {
+        std::ifstream in(p.script);
+        if (!in) {
+            std::cerr << command << ": can't read script " << p.script << "\n";
+            return false;
+        }
+        try {
+            script = nlohmann::json::parse(in);
+        } catch (const nlohmann::json::parse_error& e) {
+            std::cerr << command << ": " << p.script << ": broken JSON: " << e.what() << "\n";
+            return false;
+        }
+    }
+    if (p.seconds >= 0) {
+        script["until"] = p.seconds;
+    }
+    if (p.dt > 0) {
+        script["dt"] = p.dt;
+    }
+    return true;
+}
+
 }  // namespace
 
 void print_usage(std::ostream& out) {
     out << "usage:\n"
            "  triform [--scene NAME | --scene-file FILE] [--store FILE]\n"
-           "                          play the game in a window (headless without a display)\n"
+           "          [--size WxH] [--script FILE [--speed X]]\n"
+           "                          play the game in a window (headless without a display);\n"
+           "                          a script plays its actions in the window at X times real\n"
+           "                          time (0 = as fast as frames go) and closes it at its end\n"
            "  triform sim [--scene NAME | --scene-file FILE] [--script FILE] [--store FILE]\n"
            "              [--seconds S] [--dt SECONDS] [--log]\n"
            "              [--screenshot FILE.png [--at S] [--size WxH] [--debug-lines]]   render "
@@ -199,25 +233,9 @@ int run_sim_command(const std::vector<std::string>& args) {
         return 2;
     }
     log::set_console_enabled(!p.quiet_log);
-    nlohmann::json script = nlohmann::json::object();
-    if (!p.script.empty()) {
-        std::ifstream in(p.script);
-        if (!in) {
-            std::cerr << "triform sim: can't read script " << p.script << "\n";
-            return 2;
-        }
-        try {
-            script = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::parse_error& e) {
-            std::cerr << "triform sim: " << p.script << ": broken JSON: " << e.what() << "\n";
-            return 2;
-        }
-    }
-    if (p.seconds >= 0) {
-        script["until"] = p.seconds;
-    }
-    if (p.dt > 0) {
-        script["dt"] = p.dt;
+    nlohmann::json script;
+    if (!read_script(p, "triform sim", script)) {
+        return 2;
     }
     GameOptions options;
     options.content_dir = p.content;
@@ -337,12 +355,14 @@ int run_play_command(const std::vector<std::string>& args) {
     // The window comes first so the scene starts with the real screen size.
     std::unique_ptr<WindowApp> window;
     if (display) {
-        window = WindowApp::open(game);
+        window = WindowApp::open(game, p.size);
         if (!window) {
-            std::cout << "triform: the window could not be opened (see the log); running the "
-                         "start scene headless for 5 s of game time.\n";
+            std::cout << "triform: the window could not be opened (see the log); running "
+                      << (p.script.empty() ? "the start scene headless for 5 s of game time"
+                                           : "the script headless")
+                      << ".\n";
         }
-    } else {
+    } else if (p.script.empty()) {
         std::cout << "triform: no display (DISPLAY and WAYLAND_DISPLAY are unset); running the "
                      "start scene headless for 5 s of game time.\n";
     }
@@ -350,6 +370,22 @@ int run_play_command(const std::vector<std::string>& args) {
     if (!start_scene(game, p, error)) {
         std::cerr << "triform: " << error << "\n";
         return 2;
+    }
+    if (!p.script.empty()) {
+        nlohmann::json script;
+        if (!read_script(p, "triform", script)) {
+            return 2;
+        }
+        SimRunner runner(game.engine(), game.input(), game.store(), std::cout);
+        if (!window) {
+            const int result = runner.run(script);
+            game.flush_store();
+            return result;
+        }
+        if (!runner.begin(script)) {
+            return 2;
+        }
+        return window->run_script(runner, p.speed);
     }
     if (window) {
         return window->run();

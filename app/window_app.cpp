@@ -11,6 +11,7 @@
 #include "platform/core/debug_lines.h"
 #include "platform/core/log.h"
 #include "platform/render/screenshot.h"
+#include "platform/runner/sim_runner.h"
 
 namespace triform {
 namespace {
@@ -146,11 +147,11 @@ bool display_available() {
     return false;
 }
 
-std::unique_ptr<WindowApp> WindowApp::open(GameApp& game) {
+std::unique_ptr<WindowApp> WindowApp::open(GameApp& game, glm::ivec2 size) {
     std::unique_ptr<WindowApp> app(new WindowApp(game));
     render::WindowSettings settings;
     settings.title = "triform";
-    settings.size = {1280, 720};
+    settings.size = size;
     settings.mode = render::WindowMode::Visible;
     settings.resizable = true;
     app->window_ = render::RenderWindow::create(settings);
@@ -328,48 +329,53 @@ void WindowApp::save_screenshot_now() {
     }
 }
 
+bool WindowApp::pump_events() {
+    // A press and its release in one frame would read as a touch that ended without
+    // beginning (a quick click, a tap): from the release on, this frame's events wait for the
+    // next frame, in order.
+    std::vector<SDL_Event> batch;
+    batch.swap(deferred_);
+    SDL_Event polled;
+    while (SDL_PollEvent(&polled) != 0) {
+        batch.push_back(polled);
+    }
+    std::vector<std::pair<Uint32, long long>> pressed;  // (kind, button or finger)
+    for (const SDL_Event& event : batch) {
+        if (!deferred_.empty() || releases_press_of_this_frame(event, pressed)) {
+            deferred_.push_back(event);
+            continue;
+        }
+        handle_event(event);
+    }
+    return running_ && !game_.engine().quit_requested();
+}
+
+void WindowApp::draw_frame() {
+    if (minimized_) {
+        SDL_Delay(50);  // nothing to show; keep the game ticking slowly
+        return;
+    }
+    window_->bind_target();
+    scene_renderer_->draw(game_.engine().scene(), window_->framebuffer_size());
+    if (screenshot_requested_) {
+        screenshot_requested_ = false;
+        save_screenshot_now();
+    }
+    window_->present();
+}
+
 int WindowApp::run() {
     Engine& engine = game_.engine();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    while (running_ && !engine.quit_requested()) {
-        // A press and its release in one frame would read as a touch that ended without
-        // beginning (a quick click, a tap): from the release on, this frame's events wait
-        // for the next frame, in order.
-        std::vector<SDL_Event> batch;
-        batch.swap(deferred_);
-        SDL_Event polled;
-        while (SDL_PollEvent(&polled) != 0) {
-            batch.push_back(polled);
-        }
-        std::vector<std::pair<Uint32, long long>> pressed;  // (kind, button or finger)
-        for (const SDL_Event& event : batch) {
-            if (!deferred_.empty() || releases_press_of_this_frame(event, pressed)) {
-                deferred_.push_back(event);
-                continue;
-            }
-            handle_event(event);
-        }
-        if (!running_) {
-            break;
-        }
+    while (pump_events()) {
         const Uint64 now = SDL_GetPerformanceCounter();
         // The engine clamps long frames (a stall, a dragged window) itself.
         const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         game_.input().begin_frame();
         engine.step(dt);
-        if (minimized_) {
-            SDL_Delay(50);  // nothing to show; keep the game ticking slowly
-            continue;
-        }
-        window_->bind_target();
-        scene_renderer_->draw(engine.scene(), window_->framebuffer_size());
-        if (screenshot_requested_) {
-            screenshot_requested_ = false;
-            save_screenshot_now();
-        }
-        window_->present();
+        draw_frame();
         // Without vsync (some virtual displays) spare the CPU: about 250 frames a second at most.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < 0.004) {
@@ -379,6 +385,40 @@ int WindowApp::run() {
     game_.flush_store();
     log::info("window closed after {} frames", engine.time().frame);
     return 0;
+}
+
+int WindowApp::run_script(SimRunner& runner, double speed) {
+    Engine& engine = game_.engine();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 started = SDL_GetPerformanceCounter();
+    double game_seconds = 0.0;
+    int result = 0;
+    while (pump_events()) {
+        if (!runner.apply_due_actions()) {
+            result = 2;
+            break;
+        }
+        if (runner.finished()) {
+            break;
+        }
+        game_.input().begin_frame();
+        engine.step(static_cast<float>(runner.frame_seconds()));
+        runner.frame_done();
+        game_seconds += runner.frame_seconds();
+        draw_frame();
+        if (speed > 0.0) {
+            // Wait for the clock to catch up with the script's game time.
+            const double real =
+                static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
+            const double ahead = game_seconds / speed - real;
+            if (ahead > 0.0) {
+                SDL_Delay(static_cast<Uint32>(ahead * 1000.0));
+            }
+        }
+    }
+    game_.flush_store();
+    log::info("window closed after {} frames of the script", engine.time().frame);
+    return result;
 }
 
 }  // namespace triform

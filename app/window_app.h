@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <SDL2/SDL_events.h>
+#include <glm/vec2.hpp>
 
 #include "platform/render/gl_context.h"
 #include "platform/render/renderer.h"
@@ -16,6 +17,7 @@
 namespace triform {
 
 class GameApp;
+class SimRunner;
 
 // Hooks every module that offers debug lines (physics) to the renderer's F1 overlay.
 void add_debug_line_sources(SceneRenderer& renderer);
@@ -28,12 +30,18 @@ bool display_available();
 
 class WindowApp {
   public:
-    // Opens the window; returns null (logged) when no window or context can be made.
-    static std::unique_ptr<WindowApp> open(GameApp& game);
+    // Opens the window at `size` (pixels); returns null (logged) when no window or context
+    // can be made.
+    static std::unique_ptr<WindowApp> open(GameApp& game, glm::ivec2 size = {1280, 720});
     ~WindowApp();
 
     // Runs frames until the window closes or the game quits; returns the exit code.
     int run();
+    // Plays a runner script in the window: its actions at their game times, at its fixed frame
+    // time, alongside the player's own input; the window closes at the script's end. `speed`
+    // paces game time against the clock (1 = real time, 2 = twice as fast, 0 = unpaced).
+    // Returns 2 when an action fails.
+    int run_script(SimRunner& runner, double speed);
 
     // Turns one SDL event into input, window or app changes (public for the frame loop's
     // tests and tools that feed events).
@@ -47,6 +55,10 @@ class WindowApp {
     // The small id a touchscreen finger gets while it is down (0, 1, ... like a phone's).
     int finger_slot(long long sdl_finger, bool allocate);
     void save_screenshot_now();
+    // Polls and handles this frame's events; false once the window is to close.
+    bool pump_events();
+    // Draws the frame (unless minimised) and presents it.
+    void draw_frame();
 
     GameApp& game_;
     std::unique_ptr<render::RenderWindow> window_;

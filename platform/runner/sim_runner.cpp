@@ -176,53 +176,77 @@ bool SimRunner::validate(const json& script, std::string& error) const {
 }
 
 int SimRunner::run(const json& script) {
-    std::string error;
-    if (!validate(script, error)) {
-        out_ << json{{"error", error}}.dump() << "\n";
+    if (!begin(script)) {
         return 2;
     }
-    const double dt = script.value("dt", 1.0 / 60.0);
-    std::vector<json> pending;
-    if (script.contains("actions")) {
-        for (const json& a : script["actions"]) {
-            pending.push_back(a);
-        }
-    }
-    std::stable_sort(pending.begin(), pending.end(), [](const json& a, const json& b) {
-        return a.value("at", 0.0) < b.value("at", 0.0);
-    });
-    double until = script.value("until", -1.0);
-    if (until < 0) {
-        until = pending.empty() ? 0.0 : pending.back().value("at", 0.0);
-    }
-    std::size_t next = 0;
-    now_ = 0.0;
-    const double epsilon = dt * 1e-3;
     while (true) {
-        while (next < pending.size() && pending[next].value("at", 0.0) <= now_ + epsilon) {
-            const json& action = pending[next];
-            if (!apply(action, error)) {
-                out_ << json{{"error", error}, {"action", action}}.dump() << "\n";
-                out_.flush();
-                return 2;
-            }
-            ++next;
+        if (!apply_due_actions()) {
+            return 2;
         }
-        if (now_ + epsilon >= until) {
+        if (finished()) {
             break;
         }
         input_.begin_frame();
-        engine_.step(static_cast<float>(dt));
-        now_ += dt;
-        if (after_frame_) {
-            after_frame_(now_);
-        }
+        engine_.step(static_cast<float>(dt_));
+        frame_done();
         if (engine_.quit_requested()) {
             break;
         }
     }
     out_.flush();
     return 0;
+}
+
+bool SimRunner::begin(const json& script) {
+    std::string error;
+    if (!validate(script, error)) {
+        out_ << json{{"error", error}}.dump() << "\n";
+        out_.flush();
+        return false;
+    }
+    dt_ = script.value("dt", 1.0 / 60.0);
+    pending_.clear();
+    if (script.contains("actions")) {
+        for (const json& a : script["actions"]) {
+            pending_.push_back(a);
+        }
+    }
+    std::stable_sort(pending_.begin(), pending_.end(), [](const json& a, const json& b) {
+        return a.value("at", 0.0) < b.value("at", 0.0);
+    });
+    until_ = script.value("until", -1.0);
+    if (until_ < 0) {
+        until_ = pending_.empty() ? 0.0 : pending_.back().value("at", 0.0);
+    }
+    next_ = 0;
+    now_ = 0.0;
+    return true;
+}
+
+bool SimRunner::apply_due_actions() {
+    const double epsilon = dt_ * 1e-3;
+    std::string error;
+    while (next_ < pending_.size() && pending_[next_].value("at", 0.0) <= now_ + epsilon) {
+        const json& action = pending_[next_];
+        if (!apply(action, error)) {
+            out_ << json{{"error", error}, {"action", action}}.dump() << "\n";
+            out_.flush();
+            return false;
+        }
+        ++next_;
+    }
+    return true;
+}
+
+bool SimRunner::finished() const {
+    return now_ + dt_ * 1e-3 >= until_;
+}
+
+void SimRunner::frame_done() {
+    now_ += dt_;
+    if (after_frame_) {
+        after_frame_(now_);
+    }
 }
 
 bool SimRunner::apply(const json& action, std::string& error) {

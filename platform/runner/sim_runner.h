@@ -14,6 +14,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace triform {
 
@@ -38,6 +39,16 @@ class SimRunner {
 
     // Runs the script to its end. Returns 0, or 2 after printing an error naming the action.
     int run(const nlohmann::json& script);
+
+    // The same run, frame by frame, for a front end that owns the frame loop (a window):
+    //   begin(script); loop { apply_due_actions(); if (finished()) stop;
+    //                         step the engine by frame_seconds(); frame_done(); }
+    // begin and apply_due_actions print the error and return false on a bad script or action.
+    bool begin(const nlohmann::json& script);
+    bool apply_due_actions();
+    bool finished() const;
+    void frame_done();
+    double frame_seconds() const { return dt_; }
     // Checks a script's shape (fields, known actions) before anything runs.
     bool validate(const nlohmann::json& script, std::string& error) const;
 
@@ -65,6 +76,10 @@ class SimRunner {
     std::ostream& out_;
     std::function<void(double)> after_frame_;
     double now_ = 0.0;
+    double dt_ = 1.0 / 60.0;
+    double until_ = 0.0;
+    std::vector<nlohmann::json> pending_;  // actions in time order
+    std::size_t next_ = 0;
 };
 
 }  // namespace triform
