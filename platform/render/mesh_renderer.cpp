@@ -1,5 +1,9 @@
 #include "platform/render/mesh_renderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
 namespace triform {
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
@@ -8,7 +12,34 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
         .field("radius", &MeshRenderer::radius)
         .field("height", &MeshRenderer::height)
         .field("color", &MeshRenderer::color)
-        .field("lit", &MeshRenderer::lit);
+        .field("lit", &MeshRenderer::lit)
+        .field("fillImage", &MeshRenderer::fillImage);
+}
+
+std::optional<glm::mat4> MeshRenderer::model_matrix(const glm::mat4& world) const {
+    switch (primitive) {
+        case PrimitiveShape::Box: {
+            glm::vec3 scale = size;
+            glm::mat4 model = world;
+            if (const Image* image = fillImage.get()) {
+                const float fill = std::clamp(image->fill_amount(), 0.0f, 1.0f);
+                if (fill <= 0.0f) {
+                    return std::nullopt;
+                }
+                // Keep the left edge where the full box has it.
+                model = glm::translate(model, glm::vec3(-0.5f * size.x * (1.0f - fill), 0, 0));
+                scale.x *= fill;
+            }
+            return glm::scale(model, scale);
+        }
+        case PrimitiveShape::Plane:
+            return glm::scale(world, glm::vec3(size.x, 1.0f, size.z));
+        case PrimitiveShape::Sphere:
+        case PrimitiveShape::Capsule:
+        case PrimitiveShape::Cylinder:
+            break;
+    }
+    return world;
 }
 
 }  // namespace triform

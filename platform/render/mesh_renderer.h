@@ -2,11 +2,15 @@
 // Draws one basic shape at its object's pose (position, rotation and scale). Skinned meshes
 // of the game are stand-in shapes too; they use SkinnedMeshRenderer so game code can find
 // and switch them separately from the static ones.
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+
+#include <optional>
 
 #include "platform/core/component.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_builder.h"
+#include "platform/ui/image.h"
 
 namespace triform {
 
@@ -35,6 +39,13 @@ class MeshRenderer : public Component {
     Color color;
     // False draws the flat colour (markers, effects).
     bool lit = true;
+    // A box that shows this Image's fill in the world (an enemy's health bar over its head):
+    // only the filled part is drawn, from the box's left (-x) edge. None draws the whole box.
+    Ref<Image> fillImage;
+
+    // The model matrix the box is drawn with at its object's `world` pose, or none when a
+    // fill leaves nothing to draw.
+    std::optional<glm::mat4> model_matrix(const glm::mat4& world) const;
 };
 
 class SkinnedMeshRenderer : public MeshRenderer {

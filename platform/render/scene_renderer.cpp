@@ -91,13 +91,11 @@ void SceneRenderer::draw_world(Scene& scene, const render::CameraView& view) {
         if (gpu == nullptr) {
             continue;
         }
-        glm::mat4 model = mesh->object().local_to_world();
-        if (mesh->primitive == PrimitiveShape::Box) {
-            model = glm::scale(model, mesh->size);
-        } else if (mesh->primitive == PrimitiveShape::Plane) {
-            model = glm::scale(model, glm::vec3(mesh->size.x, 1.0f, mesh->size.z));
+        const std::optional<glm::mat4> model = mesh->model_matrix(mesh->object().local_to_world());
+        if (!model) {
+            continue;
         }
-        renderer_.meshes.draw(*gpu, model, view.view_projection,
+        renderer_.meshes.draw(*gpu, *model, view.view_projection,
                               {.color = to_vec4(mesh->color), .lit = mesh->lit});
     }
     render::set_clockwise_front_faces(false);
