@@ -6,11 +6,13 @@
 #include <map>
 #include <memory>
 
+#include "platform/ads/test_ads_layout.h"
 #include "platform/app/settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/ui/overlay.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_system.h"
 
 namespace triform {
@@ -25,52 +27,84 @@ std::map<Engine*, std::unique_ptr<TestAdsProvider>>& owned_providers() {
 
 constexpr Color kCurtain{0.05f, 0.05f, 0.08f, 0.92f};
 constexpr Color kBannerColour{0.15f, 0.15f, 0.2f, 1.0f};
+constexpr Color kControlColour{0.35f, 0.35f, 0.45f, 1.0f};
 constexpr Color kLabel{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float kBannerHeightFraction = 0.1f;
 
 }  // namespace
 
 void AdsPumpSystem::before_frame(float /*delta_seconds*/) {
-    if (auto* provider = engine_.service<TestAdsProvider>()) {
-        provider->pump();
+    auto* provider = engine_.service<TestAdsProvider>();
+    if (provider == nullptr) {
+        return;
     }
+    if (const Input* input = engine_.service<Input>()) {
+        const glm::vec2 size(current_screen_size(engine_));
+        for (const Touch& touch : input->claimed_touches()) {
+            // Only the frame a finger lands presses, as with the game's buttons; the screen
+            // asked each time, since a press may end what the next one would land on.
+            if (touch.phase != TouchPhase::Began) {
+                continue;
+            }
+            if (auto control = test_ads_control_at(provider->screen(), size, touch.position)) {
+                press_test_ads_control(*provider, *control);
+            }
+        }
+    }
+    provider->pump();
 }
 
 void AdsPumpSystem::after_frame(float /*delta_seconds*/) {
     auto* provider = engine_.service<TestAdsProvider>();
-    if (provider == nullptr || scene_.system<UiSystem>() == nullptr) {
+    if (provider == nullptr) {
         return;
     }
-    glm::vec2 size{1280.0f, 720.0f};
-    if (auto* input = engine_.service<Input>()) {
-        size = glm::vec2(input->screen_size());
+    const TestAdsScreen screen = provider->screen();
+    const glm::vec2 size(current_screen_size(engine_));
+    if (scene_.system<UiSystem>() != nullptr) {
+        draw_test_ads(scene_, screen, size);
     }
-    draw_test_ads(scene_, provider->screen(), size);
+    if (auto* input = engine_.service<Input>()) {
+        for (const PixelRect& area : test_ads_touch_areas(screen, size)) {
+            input->add_touch_shield(area.min, area.size);
+        }
+    }
+}
+
+void AdsPumpSystem::end_of_frame() {
+    std::vector<PendingLift> due;
+    due.swap(pending_lifts_);
+    for (const PendingLift& lift : due) {
+        lift.input->finger_up(lift.finger, lift.at);
+    }
+}
+
+void AdsPumpSystem::tap(Input& input, int finger, glm::vec2 at) {
+    input.finger_down(finger, at);
+    pending_lifts_.push_back({&input, finger, at});
 }
 
 void draw_test_ads(Scene& scene, const TestAdsScreen& screen, glm::vec2 screen_size) {
+    const TestAdsLayout layout = test_ads_layout(screen_size, screen.banner_position);
     if (screen.banner_visible) {
-        const float height = screen_size.y * kBannerHeightFraction;
-        const float bottom = screen.banner_position == AdPosition::Top ? screen_size.y - height : 0;
-        const PixelRect strip{{0.0f, bottom}, {screen_size.x, height}};
-        Overlay::draw_picture(scene, strip, "", kBannerColour);
-        Overlay::draw_text(scene, strip, "Test banner", height * 0.4f, kLabel,
+        const float height = layout.banner.size.y;
+        Overlay::draw_picture(scene, layout.banner, "", kBannerColour);
+        Overlay::draw_text(scene, layout.banner, "Test banner", height * 0.4f, kLabel,
                            TextAlignment::Center);
     }
     if (screen.full_screen == TestAdsScreen::FullScreen::None) {
         return;
     }
-    const PixelRect whole{{0.0f, 0.0f}, screen_size};
-    Overlay::draw_picture(scene, whole, "", kCurtain);
+    Overlay::draw_picture(scene, layout.full_screen, "", kCurtain);
     const bool video = screen.full_screen == TestAdsScreen::FullScreen::RewardedVideo;
     const std::string title = fmt::format("{} ({:.0f} s)", video ? "Test video" : "Test ad",
                                           std::ceil(screen.seconds_left));
-    const PixelRect middle{{0.0f, screen_size.y * 0.4f}, {screen_size.x, screen_size.y * 0.2f}};
-    Overlay::draw_text(scene, middle, title, screen_size.y * 0.06f, kLabel, TextAlignment::Center);
-    const PixelRect button{{screen_size.x * 0.8f, screen_size.y * 0.85f},
-                           {screen_size.x * 0.18f, screen_size.y * 0.1f}};
-    Overlay::draw_text(scene, button, video ? "Skip" : "Close", screen_size.y * 0.05f, kLabel,
+    Overlay::draw_text(scene, layout.title, title, screen_size.y * 0.06f, kLabel,
                        TextAlignment::Center);
+    if (video ? screen.can_skip : screen.can_close) {
+        Overlay::draw_picture(scene, layout.control, "", kControlColour);
+        Overlay::draw_text(scene, layout.control, video ? "Skip" : "Close", screen_size.y * 0.05f,
+                           kLabel, TextAlignment::Center);
+    }
 }
 
 void install_ads(Engine& engine, TestAdsProvider& provider) {

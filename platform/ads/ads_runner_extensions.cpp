@@ -3,6 +3,12 @@
 // Actions:
 //   {"do": "ads_outcome", "value": "finished" | "skipped" | "failed" | "not_ready"}
 //   {"do": "ads_ready_after", "seconds": 2.5}
+//   {"do": "ads_press", "control": "skip" | "close" | "interstitial" | "banner"}
+//       a player's tap at the centre of the control as drawn now (Skip on a rewarded video,
+//       Close on an interstitial, the interstitial away from Close, the banner strip): the
+//       finger goes down through Input, so the touch hit test decides, and lifts after the
+//       frame. Fails when that control is not on the screen (no such ad, or a full-screen ad
+//       covers the banner).
 // Queries:
 //   {"ads": true}   {"full_screen": "none" | "rewarded_video" | "interstitial",
 //                    "unit": ..., "seconds_left": ..., "banner": bool,
@@ -13,8 +19,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/ads_module.h"
+#include "platform/ads/test_ads_layout.h"
 #include "platform/core/engine.h"
 #include "platform/runner/sim_runner.h"
+#include "platform/ui/ui_layout.h"
 
 namespace triform {
 
@@ -30,6 +38,8 @@ TestAdsProvider* provider_of(SimRunner& runner, std::string_view what, std::stri
     return provider;
 }
 
+constexpr int kAdsTapFinger = 8;  // clear of the mouse's fingers and the UI runner's taps
+
 const char* full_screen_name(TestAdsScreen::FullScreen kind) {
     switch (kind) {
         case TestAdsScreen::FullScreen::RewardedVideo:
@@ -42,9 +52,49 @@ const char* full_screen_name(TestAdsScreen::FullScreen kind) {
     return "none";
 }
 
+bool ads_press(SimRunner& runner, const json& action, std::string& error) {
+    TestAdsProvider* provider = provider_of(runner, "ads_press", error);
+    if (provider == nullptr) {
+        return false;
+    }
+    const auto name = action.find("control");
+    const auto control = name != action.end() && name->is_string()
+                             ? parse_test_ads_control(name->get<std::string>())
+                             : std::nullopt;
+    if (!control) {
+        error =
+            "ads_press: \"control\" must be \"skip\", \"close\", \"interstitial\" or "
+            "\"banner\"";
+        return false;
+    }
+    const TestAdsScreen screen = provider->screen();
+    const glm::vec2 size(current_screen_size(runner.engine()));
+    const auto rect = test_ads_control_rect(screen, size, *control);
+    if (!rect) {
+        const bool covered = *control == TestAdsControl::Banner && screen.banner_visible;
+        error = covered ? fmt::format("ads_press: the banner is covered by the {}",
+                                      full_screen_name(screen.full_screen))
+                        : fmt::format(
+                              "ads_press: \"{}\" is not showing (full screen: {}, "
+                              "banner: {})",
+                              name->get<std::string>(), full_screen_name(screen.full_screen),
+                              screen.banner_visible ? "shown" : "hidden");
+        return false;
+    }
+    Scene* scene = runner.engine().scene();
+    auto* pump = scene != nullptr ? scene->system<AdsPumpSystem>() : nullptr;
+    if (pump == nullptr) {
+        error = "ads_press: the running scene has no AdsPumpSystem (install_ads was not called)";
+        return false;
+    }
+    pump->tap(runner.input(), kAdsTapFinger, rect->center());
+    return true;
+}
+
 }  // namespace
 
 void register_ads_runner_extensions() {
+    SimRunner::register_action("ads_press", ads_press);
     SimRunner::register_action(
         "ads_outcome", [](SimRunner& runner, const json& action, std::string& error) {
             TestAdsProvider* provider = provider_of(runner, "ads_outcome", error);

@@ -69,7 +69,7 @@ void Input::finger_down(int finger_id, glm::vec2 position) {
         existing->position = position;  // a repeated down: treat as a move
         return;
     }
-    fingers_.push_back({finger_id, position, position, true, false, false});
+    fingers_.push_back({finger_id, position, position, true, false, false, false});
 }
 
 void Input::finger_move(int finger_id, glm::vec2 position) {
@@ -154,10 +154,26 @@ void Input::release_all() {
     }
 }
 
+void Input::add_touch_shield(glm::vec2 min, glm::vec2 size) {
+    shields_.push_back({min, min + size});
+}
+
+bool Input::shielded(glm::vec2 position) const {
+    // Edges are inside, as a button's are.
+    return std::any_of(shields_.begin(), shields_.end(), [&](const Shield& s) {
+        return position.x >= s.min.x && position.y >= s.min.y && position.x <= s.max.x &&
+               position.y <= s.max.y;
+    });
+}
+
 void Input::begin_frame() {
     // Touches that ended last frame leave the list now.
     touches_.clear();
+    claimed_touches_.clear();
     for (Finger& f : fingers_) {
+        if (f.down_event && shielded(f.position)) {
+            f.claimed = true;
+        }
         Touch t;
         t.finger_id = f.id;
         t.position = f.position;
@@ -171,13 +187,14 @@ void Input::begin_frame() {
         } else {
             t.phase = TouchPhase::Stationary;
         }
-        touches_.push_back(t);
+        (f.claimed ? claimed_touches_ : touches_).push_back(t);
         f.reported = f.position;
         f.down_event = false;
     }
     fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
                                   [](const Finger& f) { return f.up_event; }),
                    fingers_.end());
+    shields_.clear();
 
     buttons_down_ = buttons_pressed_event_;
     buttons_up_ = buttons_released_event_;

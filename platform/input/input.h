@@ -48,6 +48,8 @@ class Input {
     int touch_count() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
     const std::vector<Touch>& touches() const { return touches_; }
+    // Touches of fingers a shield claimed (see add_touch_shield), for the layer that set it.
+    const std::vector<Touch>& claimed_touches() const { return claimed_touches_; }
 
     // Button 0 is the primary (left) button.
     bool mouse_button(int button) const;
@@ -86,6 +88,15 @@ class Input {
     // Drops every held finger, button and key (the app lost focus or went to the background).
     void release_all();
 
+    // ---- touch shields ----
+    // A layer drawn over the game (an ad) keeps the fingers that land on it from everything
+    // below: a finger that goes down inside a shield is claimed at the next begin_frame(), and
+    // until it lifts its touches leave touches() for claimed_touches(), so no button or
+    // joystick sees it. Shields hold for that one begin_frame(): the owner adds them each frame
+    // from what it has just drawn, and one that stops drawing stops shielding. Fingers already
+    // down are left alone, and so is the mouse's own state (buttons, position).
+    void add_touch_shield(glm::vec2 min, glm::vec2 size);
+
     // Builds this frame's state from the events since the last call.
     void begin_frame();
 
@@ -99,11 +110,19 @@ class Input {
         bool down_event;     // went down since the last frame
         bool up_event;       // lifted since the last frame
         bool cancelled;
+        bool claimed;  // went down inside a shield
     };
+    struct Shield {
+        glm::vec2 min;
+        glm::vec2 max;
+    };
+    bool shielded(glm::vec2 position) const;
     Finger* find_finger(int id);
 
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
+    std::vector<Touch> claimed_touches_;
+    std::vector<Shield> shields_;
     static constexpr int kButtons = 3;
     std::array<bool, kButtons> buttons_{};
     std::array<bool, kButtons> buttons_pressed_event_{};
