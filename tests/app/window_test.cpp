@@ -66,15 +66,13 @@ class WindowTest : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         const std::string game = std::string(TRIFORM_BINARY_DIR) + "/app/triform";
-        const std::string scene = std::string(TRIFORM_TEST_DATA_DIR) + "/render/scenes/window.json";
         // The display and its key file are written out for xdotool, and the game's pid (the
         // shell's, which becomes the game by exec) for the end.
         const std::string inner =
             "echo $$ > " + single_quoted((dir_ / "game_pid").string()) + "; echo \"$DISPLAY\" > " +
             single_quoted((dir_ / "display").string()) + "; echo \"$XAUTHORITY\" > " +
-            single_quoted((dir_ / "xauthority").string()) + "; exec " + single_quoted(game) +
-            " --scene-file " + single_quoted(scene) + " --store " +
-            single_quoted((dir_ / "store.db").string());
+            single_quoted((dir_ / "xauthority").string()) + "; exec " + single_quoted(game) + " " +
+            scene_args() + " --store " + single_quoted((dir_ / "store.db").string());
         const std::string command = "exec xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
                                     " -s '-screen 0 1280x720x24' sh -c " + quoted_for_sh(inner) +
                                     " > " + single_quoted((dir_ / "stdout").string()) + " 2> " +
@@ -94,6 +92,12 @@ class WindowTest : public ::testing::Test {
         ASSERT_TRUE(
             wait_for([&] { return log().find("window 1280x720") != std::string::npos; }, 20.0))
             << log();
+    }
+
+    // What the game is started on: the window test scene unless a test says otherwise.
+    virtual std::string scene_args() const {
+        return "--scene-file " +
+               single_quoted(std::string(TRIFORM_TEST_DATA_DIR) + "/render/scenes/window.json");
     }
 
     void TearDown() override {
@@ -186,6 +190,40 @@ TEST_F(WindowTest, MouseDragIsFingerZeroWithTheOriginAtTheBottomLeft) {
 }
 
 TEST_F(WindowTest, QuitsCleanlyOnTerminate) {
+    stop_game();
+    EXPECT_NE(log().find("window closed after"), std::string::npos) << log();
+}
+
+// The real game from its start scene on a fresh store, pressed only through X events.
+class GameWindowTest : public WindowTest {
+  protected:
+    std::string scene_args() const override { return "--scene Home"; }
+    // Clicks window pixel (x, y) from the top-left.
+    void click_at(int x, int y) {
+        move_to(x, y);
+        xdotool("click 1");
+    }
+};
+
+// Pixel centres in the 1280x720 window (from the top-left), from the menu's layout and the
+// test ads' layout: the control of a full-screen test ad sits at the top right.
+constexpr int kOkX = 810, kOkY = 500;          // privacy notice OK
+constexpr int kPlayX = 640, kPlayY = 320;      // PLAY
+constexpr int kLevel1X = 420, kLevel1Y = 240;  // level button "1"
+constexpr int kAdControlX = 1139, kAdControlY = 72;
+
+TEST_F(GameWindowTest, MenuThroughThePrivacyNoticeAndAClosedInterstitialToLevelOne) {
+    click_at(kOkX, kOkY);
+    // The menu's interstitial is ready a second after the start (the test ads' setting).
+    ASSERT_TRUE(logged("HandleInterstitialLoaded event received")) << log();
+    click_at(kPlayX, kPlayY);
+    click_at(kLevel1X, kLevel1Y);
+    // The level button asks for an interstitial; the test ad covers the screen with Close.
+    ASSERT_TRUE(logged("HandleInterstitialOpened event received")) << log();
+    click_at(kAdControlX, kAdControlY);
+    EXPECT_TRUE(logged("HandleInterstitialClosed event received")) << log();
+    // Scene "1" comes 4 s of game time after the press and builds its navigation mesh.
+    EXPECT_TRUE(logged("nav mesh built", 20.0)) << log();
     stop_game();
     EXPECT_NE(log().find("window closed after"), std::string::npos) << log();
 }
