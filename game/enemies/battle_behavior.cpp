@@ -81,6 +81,11 @@ void BattleBehavior::FacePlayer() {
 }
 
 void BattleBehavior::CheckPosition() {
+    // An enemy that starts before the play area (during a level's intro) finds no player on
+    // its first frame; it lists them once, as soon as one is there.
+    if (Players.empty()) {
+        ListPlayers();
+    }
     if (!Players.empty() && Players.front()) {
         Target = Players.front();
     }

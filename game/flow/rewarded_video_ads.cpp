@@ -111,9 +111,9 @@ void RewardedVideoAds::pay_coins() {
         return;  // paid and saved; no shop to show it
     }
     shop->coins = coins;
-    if (SceneObject* panel = shop->BuyPanel.get()) {
-        panel->set_active(false);
-    }
+    // Closed the way its own OK and cancel buttons close it: the offer hid the item buttons
+    // and the robot preview, and only this brings them back.
+    shop->DisableBuyPannel();
 }
 
 }  // namespace triform

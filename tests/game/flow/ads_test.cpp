@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/find_object.h"
 #include "game/flow/game_over_manager.h"
 #include "game/flow/interstitial_ads.h"
 #include "game/flow/player_death.h"
@@ -54,6 +55,10 @@ class AdsTest : public GameFixture {
         shop_->set_enabled(false);  // only its fields matter here
         panel_ = &create("BuyPanel", &shop_object);
         shop_->BuyPanel = panel_;
+        // The coins offer is up: it hid the item buttons and the robot preview.
+        item_buttons_ = &create("AllButtons", &shop_object);
+        item_buttons_->set_active(false);
+        create("Robots", &shop_object).set_active(false);
         for (int i = 0; i < 3; ++i) {
             SceneObject& bar = create("bar", &shop_object);
             bars_.push_back(&bar.add_component<Image>());
@@ -72,6 +77,7 @@ class AdsTest : public GameFixture {
     InterstitialAds* interstitials_ = nullptr;
     Shop* shop_ = nullptr;
     SceneObject* panel_ = nullptr;
+    SceneObject* item_buttons_ = nullptr;
     std::vector<Image*> bars_;
 };
 
@@ -121,6 +127,9 @@ TEST_P(CoinsVideoTest, PaysOnlyAFinishedVideo) {
     const bool paid = c.coins_after != 50;
     EXPECT_EQ(shop_->coins, paid ? c.coins_after : 0);
     EXPECT_EQ(panel_->active_self(), !paid);
+    // A paid video closes the offer for good: the player can pick the next item.
+    EXPECT_EQ(item_buttons_->active_self(), paid);
+    EXPECT_EQ(FindObject::Find(panel_->parent(), "Robots")->active_self(), paid);
 }
 
 INSTANTIATE_TEST_SUITE_P(
