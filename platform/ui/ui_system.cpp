@@ -99,19 +99,21 @@ void add_element(const UiNode& node, float scale, glm::ivec2 screen,
     }
 }
 
-// Screen elements outside every canvas, in hierarchy order; they draw below the canvases.
+// Screen elements outside every canvas, in hierarchy order; they draw below the canvases. An
+// element draws over the elements below it in the hierarchy (a joystick's knob over its
+// base, which goes and comes with the knob's object).
 void collect_loose_screen_elements(SceneObject& object, std::vector<const ScreenElement*>& out) {
     if (!object.active_in_hierarchy() || object.get_component<Canvas>() != nullptr) {
         return;
-    }
-    if (const ScreenElement* element = object.get_component<ScreenElement>();
-        element && element->is_active_and_enabled()) {
-        out.push_back(element);
     }
     for (std::size_t i = 0; i < object.child_count(); ++i) {
         if (SceneObject* child = object.child(i)) {
             collect_loose_screen_elements(*child, out);
         }
+    }
+    if (const ScreenElement* element = object.get_component<ScreenElement>();
+        element && element->is_active_and_enabled()) {
+        out.push_back(element);
     }
 }
 

@@ -321,6 +321,16 @@ void expect_death_and_revival(const LabelledQueries& q) {
     EXPECT_EQ(q.get("revived", "active", kRobot + "/joystickRobot"), true);
     EXPECT_EQ(q.get("revived", "active", kRobot + "/zoomjiystick"), false);
     EXPECT_EQ(q.get("revived", "active", kRobot + "/SciFiWarriorHP"), true);
+    // The Defender fell flat in its death and stands up again in its idle: its chest's height
+    // above the Robot's feet.
+    auto chest_height = [&](const std::string& label) {
+        const nlohmann::json chest = q.get(label, "position", kRobot + "/SciFiWarriorHP/Chest");
+        const nlohmann::json feet = q.get(label, "position", kRobot);
+        return chest.is_array() && feet.is_array() ? chest[1].get<double>() - feet[1].get<double>()
+                                                   : -1.0;
+    };
+    EXPECT_LT(chest_height("level failed"), 0.6);
+    EXPECT_GT(chest_height("revived"), 1.2);
     const nlohmann::json revive_log = q.get("revived", "log");
     EXPECT_TRUE(has_line(revive_log, "info: reward video finished")) << revive_log;
 }

@@ -55,6 +55,19 @@ TEST_F(DrawListTest, CanvasesInSortOrderElementsInHierarchyOrderOverlayLast) {
         << "overlay commands last one frame";
 }
 
+// A joystick's base sits below its knob in the hierarchy so it goes with the knob's object,
+// yet draws beneath the knob.
+TEST_F(DrawListTest, LooseElementDrawsOverItsChildrenAndHidesWithThem) {
+    SceneObject& knob = scene().create_object("Knob");
+    knob.add_component<ScreenElement>().picture = "knob.png";
+    scene().create_object("Base", &knob).add_component<ScreenElement>().picture = "base.png";
+    scene().create_object("Other").add_component<ScreenElement>().picture = "other.png";
+    start();
+    EXPECT_THAT(names(draw()), testing::ElementsAre("base.png", "knob.png", "other.png"));
+    knob.set_active(false);
+    EXPECT_THAT(names(draw()), testing::ElementsAre("other.png"));
+}
+
 TEST_F(DrawListTest, QuadCarriesRectTintFillAndRotation) {
     Canvas& hud = make_canvas("HUD");
     SceneObject& health = make_element("Health", hud.object(), {20, 600, 300, 24});
