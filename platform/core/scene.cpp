@@ -50,7 +50,7 @@ SceneObject& Scene::create_object(std::string name, SceneObject* parent) {
         }
     } else {
         roots_.push_back(object.id_);
-        if (started_ && !tearing_down_) {
+        if (started_ && !tearing_down_ && building_spawn_ == 0) {
             std::vector<ObjectRef> made;
             object.mark_live(true, made);
             SceneObject::run_created_calls(made);
@@ -95,8 +95,11 @@ ObjectRef Scene::spawn(std::string_view template_name, const glm::vec3& position
         return {};
     }
     std::vector<std::string> errors;
-    // Built below a holder that is not live, so no lifecycle call runs half-way.
+    // Built as a root that is not live yet, so no lifecycle call runs half-way or before the
+    // object is in place.
+    ++building_spawn_;
     SceneObject* root = content->build_template(*this, template_name, nullptr, errors);
+    --building_spawn_;
     if (root == nullptr) {
         for (const std::string& e : errors) {
             log::error("{}", e);

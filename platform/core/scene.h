@@ -103,6 +103,9 @@ class Scene {
     std::string name_;
     bool started_ = false;
     bool tearing_down_ = false;
+    // While a spawn builds its template, new roots wait to go live until the spawned object
+    // stands at its place (its components start there, not at the origin).
+    int building_spawn_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;  // owner of every object
     std::vector<ObjectId> roots_;
     std::vector<Component*> frame_list_;        // components with frame calls; null = removed

@@ -125,6 +125,10 @@ TEST_F(LoaderTest, SpawnNamesTheCopyAfterTheTemplateAndPlacesIt) {
     EXPECT_EQ(copy->tag(), "playerbullet");
     EXPECT_EQ(copy->position(), glm::vec3(1, 2, 3));
     EXPECT_TRUE(copy->get_component<Probe>()->created());
+    // Into a running scene its components come to life in place, with their fields set (a
+    // navigation agent or collider starting at the origin would be wrong).
+    EXPECT_EQ(copy->get_component<Probe>()->position_when_created, glm::vec3(1, 2, 3));
+    EXPECT_EQ(copy->get_component<Probe>()->speed_when_created, 90.0f);
     EXPECT_FALSE(scene.spawn("Nothing", {}, glm::quat(1, 0, 0, 0)));
 }
 

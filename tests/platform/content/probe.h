@@ -17,6 +17,14 @@ struct Probe : Behaviour {
     Color tint;
     int calls = 0;
     std::string last_item;
+    // What the object looked like when its components came to life.
+    glm::vec3 position_when_created{-1.0f};
+    float speed_when_created = -1.0f;
+
+    void on_created() override {
+        position_when_created = object().position();
+        speed_when_created = speed;
+    }
 
     void Poke() { ++calls; }
     void Choose(std::string item) { last_item = std::move(item); }
