@@ -2,7 +2,9 @@
 
 #include "game/common/find_object.h"
 #include "game/common/names.h"
+#include "game/controls/joystick_sounds.h"
 #include "game/controls/model_anim.h"
+#include "game/controls/speed_bands.h"
 #include "game/controls/touch_knob.h"
 #include "game/player/robot_handler.h"
 #include "game/player/transform_script.h"
@@ -22,23 +24,10 @@ void joystick::reflect(TypeBuilder<joystick>& t) {
         .field("player2", &joystick::player2)
         .field("player3", &joystick::player3)
         .field("runingsound", &joystick::runingsound)
-        .field("fastruuning", &joystick::fastruuning)
-        .field("isMovingBackWard", &joystick::isMovingBackWard)
-        .field("isrunning", &joystick::isrunning)
-        .field("touchToWatch", &joystick::touchToWatch)
-        .field("speed", &joystick::speed)
-        .field("playerSpeed", &joystick::playerSpeed)
-        .field("maxJoyDelta", &joystick::maxJoyDelta)
-        .field("joystickOrigionalpos", &joystick::joystickOrigionalpos)
-        .field("joyDelta", &joystick::joyDelta)
-        .field("joyTrans", &joystick::joyTrans)
-        .field("distanceSpeed", &joystick::distanceSpeed)
-        .field("AnimationClipsIdle", &joystick::AnimationClipsIdle)
-        .field("AnimationClipsWalk", &joystick::AnimationClipsWalk)
-        .field("animIndex", &joystick::animIndex)
-        .field("controller", &joystick::controller)
-        .field("controller1", &joystick::controller1)
-        .field("runsound", &joystick::runsound)
+        .field("fastruuning", &joystick::fastruuning);
+    reflect_knob(t);
+    reflect_clips_and_movers(t);
+    t.field("runsound", &joystick::runsound)
         .field("walksound", &joystick::walksound)
         .field("runn", &joystick::runn)
         .op("moveJoyStick", &joystick::moveJoyStick)
@@ -52,83 +41,47 @@ void joystick::reflect(TypeBuilder<joystick>& t) {
 
 namespace {
 
+using joystick_sounds::switch_sound;
+using speed_bands::SpeedBand;
+
 constexpr float kRestHeight = 0.1767f;  // where the Robot's knob rests in the level scenes
 constexpr float kTurnDegrees = 30.0f;
-
-SceneObject* first_body(const std::vector<ObjectRef>& bodies) {
-    return bodies.empty() ? nullptr : bodies.front().get();
-}
-
-void switch_sound(const Ref<AudioSource>& source, bool enabled) {
-    if (AudioSource* s = source.get()) {
-        s->set_enabled(enabled);
-    }
-}
 
 }  // namespace
 
 glm::vec3 joystick::moveJoyStick() {
-    glm::vec3 knob;
-    if (!touch_knob::begin_move(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, knob,
-                                joyDelta, distanceSpeed, isMovingBackWard)) {
+    const std::optional<glm::vec3> knob = follow_touch();
+    if (!knob) {
         return touch_knob::position(object());
     }
-    const double d = distanceSpeed;
-    const bool low = isMovingBackWard;
-    if (d < 0.03 || low) {
-        speed = -0.5f;
-    } else if (d >= 0.04 && d <= 0.07 && !isrunning) {
-        speed = object().name() == "front" ? 2.0f : 6.0f;
-    } else if (isrunning) {
-        speed = 5.0f;
-        if (SceneObject* effect = fastruuning.get()) {
-            effect->set_active(true);
-            if (auto* sound = effect->get_component<AudioSource>()) {
-                sound->set_enabled(true);
-            }
-        }
-    } else if (d > 0.07) {
-        speed = 2.0f;
+    const SpeedBand band = speed_bands::stride_band(
+        speed_bands::knob_zone(distanceSpeed, isMovingBackWard), isrunning);
+    // A joystick named "front" walks slower.
+    const float walk = object().name() == "front" ? 2.0f : 6.0f;
+    speed = speed_bands::band_speed(band, {.back = -0.5f, .walk = walk, .run = 5.0f, .far = 2.0f},
+                                    speed);
+    if (band == SpeedBand::Run) {
+        show_fast_run();
     }
-    return knob;
+    return *knob;
 }
 
 void joystick::moveHorseWithRotation() {
-    SceneObject* body = first_body(player);
-    if (body == nullptr) {
-        return;
-    }
-    const float dx = joyDelta.z;
-    touch_knob::steer(*body, controller.get(), dx * kTurnDegrees,
-                      time().delta_time() * playerSpeed * speed);
+    steer(steered_body(), joyDelta.z * kTurnDegrees);
 }
 
 void joystick::run() {
-    if (fastruuning && fastruuning->active_self()) {
-        runn = false;
-        runup();
-    } else {
-        isrunning = true;
-        runn = true;
-    }
+    // The run sound is latched while running starts and dropped when it stops.
+    runn = !joystick_sounds::fast_run_shown(fastruuning);
+    press_run();
 }
 
 void joystick::runup() {
-    if (SceneObject* effect = fastruuning.get()) {
-        if (auto* sound = effect->get_component<AudioSource>()) {
-            sound->set_enabled(false);
-        }
-        effect->set_active(false);
-    }
-    isrunning = false;
+    stop_running();
 }
 
 void joystick::JumpButtonClickListener() {
-    speed = 5.0f;
-    if (CharacterController* mover = controller.get()) {
-        mover->center = {0.0f, 2.0f, 0.0f};
-    }
-    start_routine("jump_centre", model_anim::centre_after_jump(player1, controller));
+    jump();
 }
 
 void joystick::runIdleAnim() {
@@ -180,15 +133,7 @@ void joystick::on_first_frame() {
     } else {
         log::error("joystick on '{}': scene object 'level' not found", object().path());
     }
-    joyTrans = object().ref();
-    joystickOrigionalpos = touch_knob::position(object());
-    SceneObject* body = first_body(player);
-    controller = body != nullptr ? body->get_component<CharacterController>() : nullptr;
-    controller1 = controller;
-    if (!controller) {
-        log::error("joystick on '{}': field 'player' needs a body with a CharacterController",
-                   object().path());
-    }
+    take_knob_and_movers("joystick");
     AnimationClipsIdle = {"idle", "idle", "idle"};
     AnimationClipsWalk = {"walk", "run", "Jump"};
 }
@@ -210,14 +155,7 @@ void joystick::on_frame() {
         if (at_rest) {
             switch_sound(walksound, false);
             switch_sound(runsound, false);
-            if (model_anim::active(player1.get())) {
-                model_anim::play_clip(model_anim::clip_player(player1.get()), "idle");
-            }
-            for (const ObjectRef& model : {player2, player3}) {
-                if (model_anim::active(model.get())) {
-                    model_anim::play_state(model_anim::state_animator(model.get()), "Idle");
-                }
-            }
+            model_anim::play_models(player1, "idle", {player2, player3}, "Idle");
         } else {
             if (model_anim::active(player1.get())) {
                 model_anim::play_clip(model_anim::clip_player(player1.get()), "run");

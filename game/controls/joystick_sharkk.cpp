@@ -1,11 +1,10 @@
 #include "game/controls/joystick_sharkk.h"
 
 #include "game/controls/model_anim.h"
+#include "game/controls/speed_bands.h"
 #include "game/controls/touch_knob.h"
 #include "game/player/water_trigger.h"
 #include "platform/anim/animation.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
 namespace triform {
@@ -15,23 +14,10 @@ void joystickSharkk::reflect(TypeBuilder<joystickSharkk>& t) {
         .field("player", &joystickSharkk::player)
         .field("player1", &joystickSharkk::player1)
         .field("runingsound", &joystickSharkk::runingsound)
-        .field("fastruuning", &joystickSharkk::fastruuning)
-        .field("isMovingBackWard", &joystickSharkk::isMovingBackWard)
-        .field("isrunning", &joystickSharkk::isrunning)
-        .field("touchToWatch", &joystickSharkk::touchToWatch)
-        .field("speed", &joystickSharkk::speed)
-        .field("playerSpeed", &joystickSharkk::playerSpeed)
-        .field("maxJoyDelta", &joystickSharkk::maxJoyDelta)
-        .field("joystickOrigionalpos", &joystickSharkk::joystickOrigionalpos)
-        .field("joyDelta", &joystickSharkk::joyDelta)
-        .field("joyTrans", &joystickSharkk::joyTrans)
-        .field("distanceSpeed", &joystickSharkk::distanceSpeed)
-        .field("AnimationClipsIdle", &joystickSharkk::AnimationClipsIdle)
-        .field("AnimationClipsWalk", &joystickSharkk::AnimationClipsWalk)
-        .field("animIndex", &joystickSharkk::animIndex)
-        .field("controller", &joystickSharkk::controller)
-        .field("controller1", &joystickSharkk::controller1)
-        .op("moveJoyStick", &joystickSharkk::moveJoyStick)
+        .field("fastruuning", &joystickSharkk::fastruuning);
+    reflect_knob(t);
+    reflect_clips_and_movers(t);
+    t.op("moveJoyStick", &joystickSharkk::moveJoyStick)
         .op("moveHorseWithRotation", &joystickSharkk::moveHorseWithRotation)
         .op("run", &joystickSharkk::run)
         .op("runup", &joystickSharkk::runup)
@@ -44,65 +30,55 @@ void joystickSharkk::reflect(TypeBuilder<joystickSharkk>& t) {
 
 namespace {
 
+using speed_bands::KnobZone;
+using speed_bands::SpeedBand;
+
 constexpr float kTurnDegrees = 10.0f;
+// The Shark swims every band but backing at the same slow factor.
+constexpr speed_bands::BandSpeeds kSpeeds{.back = -0.5f, .walk = 0.1f, .run = 0.1f, .far = 0.1f};
 
 }  // namespace
 
 glm::vec3 joystickSharkk::moveJoyStick() {
-    glm::vec3 knob;
-    if (!touch_knob::begin_move(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, knob,
-                                joyDelta, distanceSpeed, isMovingBackWard)) {
+    const std::optional<glm::vec3> knob = follow_touch();
+    if (!knob) {
         return touch_knob::position(object());
     }
-    const double d = distanceSpeed;
-    const bool low = isMovingBackWard;
-    if (d < 0.03 || low) {
-        speed = -0.5f;
-        play_walk_clip(2);
-    } else if (d >= 0.04 && d <= 0.07) {
-        speed = 0.1f;
-        play_walk_clip(0);
-    } else if (isrunning) {
-        speed = 0.1f;
-        play_walk_clip(1);
-        if (SceneObject* effect = fastruuning.get()) {
-            effect->set_active(true);
-            if (auto* sound = effect->get_component<AudioSource>()) {
-                sound->set_enabled(true);
-            }
-        }
-    } else if (d > 0.07) {
-        speed = 0.1f;
-        play_walk_clip(1);
+    const KnobZone zone = speed_bands::knob_zone(distanceSpeed, isMovingBackWard);
+    // Unlike the Robot, the Shark swims its walk zone even while running.
+    const SpeedBand band =
+        zone == KnobZone::Walk ? SpeedBand::Walk : speed_bands::stride_band(zone, isrunning);
+    speed = speed_bands::band_speed(band, kSpeeds, speed);
+    switch (band) {
+        case SpeedBand::Back:
+            play_walk_clip(2);
+            break;
+        case SpeedBand::Walk:
+            play_walk_clip(0);
+            break;
+        case SpeedBand::Run:
+            play_walk_clip(1);
+            show_fast_run();
+            break;
+        case SpeedBand::Far:
+            play_walk_clip(1);
+            break;
+        case SpeedBand::Keep:
+            break;
     }
-    return knob;
+    return *knob;
 }
 
 void joystickSharkk::moveHorseWithRotation() {
-    SceneObject* body = player.empty() ? nullptr : player.front().get();
-    if (body == nullptr) {
-        return;
-    }
-    touch_knob::steer(*body, controller.get(), joyDelta.z * kTurnDegrees,
-                      time().delta_time() * playerSpeed * speed);
+    steer(steered_body(), joyDelta.z * kTurnDegrees);
 }
 
 void joystickSharkk::run() {
-    if (fastruuning && fastruuning->active_self()) {
-        runup();
-    } else {
-        isrunning = true;
-    }
+    press_run();
 }
 
 void joystickSharkk::runup() {
-    if (SceneObject* effect = fastruuning.get()) {
-        if (auto* sound = effect->get_component<AudioSource>()) {
-            sound->set_enabled(false);
-        }
-        effect->set_active(false);
-    }
-    isrunning = false;
+    stop_running();
 }
 
 void joystickSharkk::fastmove() {
@@ -114,15 +90,11 @@ void joystickSharkk::normalmove() {
 }
 
 void joystickSharkk::JumpButtonClickListener() {
-    speed = 5.0f;
-    if (CharacterController* mover = controller.get()) {
-        mover->center = {0.0f, 2.0f, 0.0f};
-    }
     if (Animation* clips = model_anim::clip_player(player1.get())) {
         clips->stop_all();
         clips->play("Jump");
     }
-    start_routine("jump_centre", model_anim::centre_after_jump(player1, controller));
+    jump();
 }
 
 void joystickSharkk::runIdleAnim() {
@@ -151,15 +123,7 @@ void joystickSharkk::play_walk_clip(int index) {
 void joystickSharkk::on_first_frame() {
     // Decided once: entering or leaving the water later keeps this speed.
     playerSpeed = WaterTrigger::activesunbtn ? 60.0f : 10.0f;
-    joyTrans = object().ref();
-    joystickOrigionalpos = touch_knob::position(object());
-    SceneObject* body = player.empty() ? nullptr : player.front().get();
-    controller = body != nullptr ? body->get_component<CharacterController>() : nullptr;
-    controller1 = controller;
-    if (!controller) {
-        log::error("joystickSharkk on '{}': field 'player' needs a body with a CharacterController",
-                   object().path());
-    }
+    take_knob_and_movers("joystickSharkk");
     AnimationClipsIdle = {"idle", "idle", "idle"};
     AnimationClipsWalk = {"walk", "run", "Jump"};
 }

@@ -1,55 +1,21 @@
 #pragma once
 // The Shark's on-screen joystick: the Robot joystick's design with the Shark's speeds and clips.
-#include <glm/vec3.hpp>
-#include <string>
-#include <vector>
-
-#include "platform/audio/audio_source.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/type_builder.h"
-#include "platform/physics/character_controller.h"
+#include "game/controls/form_joystick.h"
 
 namespace triform {
 
-class joystickSharkk : public Behaviour {
+class joystickSharkk : public FormJoystick {
   public:
     static void reflect(TypeBuilder<joystickSharkk>& t);
+
+    joystickSharkk() : FormJoystick({.speed = 1.0f, .playerSpeed = 1.5f}) {}
 
     // A finger holds the stick (shared by every Shark joystick).
     static inline bool isJoyStickTouched = false;
 
-    // Bodies the joystick can steer; it steers the first.
-    std::vector<ObjectRef> player;
-    // The Shark model's clip player.
-    ObjectRef player1;
-    ObjectRef runingsound;
-    // Fast-run effect with an audio source.
-    ObjectRef fastruuning;
-    // The knob is low.
-    bool isMovingBackWard = false;
-    bool isrunning = false;
-    // Index of the claiming touch in the frame's touch list.
-    int touchToWatch = -1;
-    // Speed factor chosen from the knob's distance.
-    float speed = 1.0f;
-    // Units per second.
-    float playerSpeed = 1.5f;
-    // Knob radius, normalized screen units.
-    float maxJoyDelta = 0.05f;
-    // Knob rest position.
-    glm::vec3 joystickOrigionalpos;
-    // (-dy, 0, dx).
-    glm::vec3 joyDelta;
-    // The knob's own object.
-    ObjectRef joyTrans;
-    // Knob distance from rest.
-    float distanceSpeed = 0.0f;
-    std::vector<std::string> AnimationClipsIdle;
-    std::vector<std::string> AnimationClipsWalk;
-    int animIndex = 1;
-    Ref<CharacterController> controller;
-    Ref<CharacterController> controller1;
+    // Inherited: the knob's fields and `controller` (TouchJoystick); the bodies `player`,
+    // player1, runingsound, fastruuning, the clip lists, animIndex, controller1 (FormJoystick).
+    // player1 is the Shark model, a scene setting; the clip lists are set on the first frame.
 
     // The knob's new position within maxJoyDelta around rest; chooses speed.
     glm::vec3 moveJoyStick();

@@ -36,6 +36,18 @@ bool active(const SceneObject* object) {
     return object != nullptr && object->active_in_hierarchy();
 }
 
+void play_models(const ObjectRef& clip_model, std::string_view clip,
+                 std::initializer_list<ObjectRef> state_models, std::string_view state) {
+    if (active(clip_model.get())) {
+        play_clip(clip_player(clip_model.get()), clip);
+    }
+    for (const ObjectRef& model : state_models) {
+        if (active(model.get())) {
+            play_state(state_animator(model.get()), state);
+        }
+    }
+}
+
 float clip_length(const SceneObject* object, std::string_view clip) {
     const Animation* player = clip_player(object);
     return player != nullptr ? player->length(std::string(clip)) : 0.0f;

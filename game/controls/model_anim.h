@@ -1,6 +1,7 @@
 #pragma once
 // How the joysticks drive the models' animations: a clip player or a state animator found on
 // a model object (or below it), each started only when not already playing what is asked.
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/core/object_ref.h"
@@ -24,6 +25,10 @@ void play_clip(Animation* player, std::string_view clip);
 void play_state(Animator* animator, std::string_view state);
 // The object exists and is active in the scene.
 bool active(const SceneObject* object);
+// The clip on the clip-played model and the state on each state-animated model, each only if
+// its model is active (a Robot model that is not the selected robot is left alone).
+void play_models(const ObjectRef& clip_model, std::string_view clip,
+                 std::initializer_list<ObjectRef> state_models, std::string_view state);
 // The clip's length in seconds on the object's clip player; 0 without one.
 float clip_length(const SceneObject* object, std::string_view clip);
 

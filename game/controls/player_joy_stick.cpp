@@ -1,13 +1,11 @@
 #include "game/controls/player_joy_stick.h"
 
-#include <initializer_list>
-#include <string_view>
 #include "game/common/find_object.h"
 #include "game/common/names.h"
-
+#include "game/controls/joystick_sounds.h"
 #include "game/controls/model_anim.h"
+#include "game/controls/speed_bands.h"
 #include "game/controls/touch_knob.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -22,18 +20,9 @@ void PlayerJoyStick::reflect(TypeBuilder<PlayerJoyStick>& t) {
         .field("gun", &PlayerJoyStick::gun)
         .field("emptygamobj", &PlayerJoyStick::emptygamobj)
         .field("gunstartposition", &PlayerJoyStick::gunstartposition)
-        .field("isJoyStickTouched", &PlayerJoyStick::isJoyStickTouched)
-        .field("isMovingBackWard", &PlayerJoyStick::isMovingBackWard)
-        .field("isrunning", &PlayerJoyStick::isrunning)
-        .field("touchToWatch", &PlayerJoyStick::touchToWatch)
-        .field("speed", &PlayerJoyStick::speed)
-        .field("playerSpeed", &PlayerJoyStick::playerSpeed)
-        .field("maxJoyDelta", &PlayerJoyStick::maxJoyDelta)
-        .field("joystickOrigionalpos", &PlayerJoyStick::joystickOrigionalpos)
-        .field("joyDelta", &PlayerJoyStick::joyDelta)
-        .field("joyTrans", &PlayerJoyStick::joyTrans)
-        .field("distanceSpeed", &PlayerJoyStick::distanceSpeed)
-        .field("animIndex", &PlayerJoyStick::animIndex)
+        .field("isJoyStickTouched", &PlayerJoyStick::isJoyStickTouched);
+    reflect_knob(t);
+    t.field("animIndex", &PlayerJoyStick::animIndex)
         .field("controller", &PlayerJoyStick::controller)
         .field("runsound", &PlayerJoyStick::runsound)
         .field("walksound", &PlayerJoyStick::walksound)
@@ -48,54 +37,44 @@ void PlayerJoyStick::reflect(TypeBuilder<PlayerJoyStick>& t) {
 
 namespace {
 
+using speed_bands::SpeedBand;
+
 constexpr float kTurnDegreesPerSpeed = 35.0f;
 // The gun's poses in the Robot's hands, local Euler angles in degrees.
 constexpr glm::vec3 kGunWalkingEuler{-226.618f, 71.30699f, -71.56598f};
 constexpr glm::vec3 kGunIdleEuler{-249.865f, 124.259f, -28.151f};
 
-void play_models(const ObjectRef& clip_model, std::string_view clip,
-                 std::initializer_list<ObjectRef> state_models, std::string_view state) {
-    if (model_anim::active(clip_model.get())) {
-        model_anim::play_clip(model_anim::clip_player(clip_model.get()), clip);
-    }
-    for (const ObjectRef& model : state_models) {
-        if (model_anim::active(model.get())) {
-            model_anim::play_state(model_anim::state_animator(model.get()), state);
-        }
-    }
-}
-
 }  // namespace
 
 glm::vec3 PlayerJoyStick::moveJoyStick() {
-    glm::vec3 knob;
-    if (!touch_knob::begin_move(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, knob,
-                                joyDelta, distanceSpeed, isMovingBackWard)) {
+    const std::optional<glm::vec3> knob = follow_touch();
+    if (!knob) {
         return touch_knob::position(object());
     }
-    const double d = distanceSpeed;
-    const bool low = isMovingBackWard;
-    if (d < 0.04 && low && !isrunning) {
-        speed = -0.5f;
-        runWalkAnim(0);
-    } else if (d >= 0.04 && !low && !isrunning) {
-        speed = 1.0f;
-        runWalkAnim(1);
-    } else if (isrunning && !low) {
-        speed = 3.0f;
-        runWalkAnim(2);
+    const SpeedBand band = speed_bands::armed_walk_band(distanceSpeed, isMovingBackWard, isrunning);
+    switch (band) {
+        case SpeedBand::Back:
+            speed = -0.5f;
+            runWalkAnim(0);
+            break;
+        case SpeedBand::Walk:
+            speed = 1.0f;
+            runWalkAnim(1);
+            break;
+        case SpeedBand::Run:
+            speed = 3.0f;
+            runWalkAnim(2);
+            break;
+        case SpeedBand::Far:  // not a band of the armed walk
+        case SpeedBand::Keep:
+            break;
     }
-    return knob;
+    return *knob;
 }
 
 void PlayerJoyStick::moveHorseWithRotation() {
-    SceneObject* body = player.get();
-    if (body == nullptr) {
-        return;
-    }
     // The turn grows with the speed factor and reverses while backing up.
-    touch_knob::steer(*body, controller.get(), joyDelta.z * speed * kTurnDegreesPerSpeed,
-                      time().delta_time() * playerSpeed * speed);
+    steer(player.get(), joyDelta.z * speed * kTurnDegreesPerSpeed);
 }
 
 void PlayerJoyStick::runIdleAnim() {
@@ -103,7 +82,7 @@ void PlayerJoyStick::runIdleAnim() {
         gun->set_local_position(gunstartposition);
         gun->set_local_euler_angles(kGunIdleEuler);
     }
-    play_models(robot, "shootidle", {robot2, robot3}, "ShootIdle");
+    model_anim::play_models(robot, "shootidle", {robot2, robot3}, "ShootIdle");
     animIndex = animIndex >= 2 ? 1 : animIndex + 1;
 }
 
@@ -115,9 +94,9 @@ void PlayerJoyStick::runWalkAnim(int animIndexX) {
             }
             gun->set_local_euler_angles(kGunWalkingEuler);
         }
-        play_models(robot, "shootwalk", {robot2, robot3}, "ShootWalk");
+        model_anim::play_models(robot, "shootwalk", {robot2, robot3}, "ShootWalk");
     } else if (animIndexX == 2 && isrunning) {
-        play_models(robot, "run", {robot2, robot3}, "Run");
+        model_anim::play_models(robot, "run", {robot2, robot3}, "Run");
     }
 }
 
@@ -147,23 +126,13 @@ void PlayerJoyStick::on_first_frame() {
     if (gun) {
         gunstartposition = gun->local_position();
     }
-    joyTrans = object().ref();
-    joystickOrigionalpos = touch_knob::position(object());
-    controller = player ? player->get_component<CharacterController>() : nullptr;
-    if (!controller) {
-        log::error("PlayerJoyStick on '{}': field 'player' needs a body with a CharacterController",
-                   object().path());
-    }
+    take_knob_and_mover(player.get(), "PlayerJoyStick");
 }
 
 void PlayerJoyStick::on_frame() {
     // The armed walk is silent: footsteps belong to the plain Robot joystick.
-    if (AudioSource* s = walksound.get()) {
-        s->set_enabled(false);
-    }
-    if (AudioSource* s = runsound.get()) {
-        s->set_enabled(false);
-    }
+    joystick_sounds::switch_sound(walksound, false);
+    joystick_sounds::switch_sound(runsound, false);
     if (touch_knob::drive_step(*this, isJoyStickTouched, touch_knob::ReleaseLine::ScreenEdge) ==
         touch_knob::Outcome::Released) {
         runIdleAnim();

@@ -2,17 +2,16 @@
 // The Robot's joystick while walking with its gun raised; driven every frame.
 #include <glm/vec3.hpp>
 
+#include "game/controls/touch_joystick.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/field_codec.h"
-#include "platform/core/type_builder.h"
-#include "platform/physics/character_controller.h"
 
 namespace triform {
 
-class PlayerJoyStick : public Behaviour {
+class PlayerJoyStick : public TouchJoystick {
   public:
     static void reflect(TypeBuilder<PlayerJoyStick>& t);
+
+    PlayerJoyStick() : TouchJoystick({.speed = 1.0f, .playerSpeed = 0.0f}) {}
 
     // The steered body.
     ObjectRef player;
@@ -26,30 +25,11 @@ class PlayerJoyStick : public Behaviour {
     // The gun's walking pose.
     ObjectRef emptygamobj;
     // The gun's local position at start.
-    glm::vec3 gunstartposition;
+    glm::vec3 gunstartposition{0.0f};
     // A finger holds this stick (per instance).
     bool isJoyStickTouched = false;
-    // The knob is low.
-    bool isMovingBackWard = false;
-    bool isrunning = false;
-    // Index of the claiming touch in the frame's touch list.
-    int touchToWatch = -1;
-    // Speed factor chosen from the knob's distance.
-    float speed = 1.0f;
-    // Units per second.
-    float playerSpeed = 0.0f;
-    // Knob radius, normalized screen units.
-    float maxJoyDelta = 0.05f;
-    // Knob rest position.
-    glm::vec3 joystickOrigionalpos;
-    // (-dy, 0, dx).
-    glm::vec3 joyDelta;
-    // The knob's own object.
-    ObjectRef joyTrans;
-    // Knob distance from rest.
-    float distanceSpeed = 0.0f;
+    // Inherited from TouchJoystick: the knob's fields and the mover `controller`.
     int animIndex = 1;
-    Ref<CharacterController> controller;
     // Disabled every frame.
     Ref<AudioSource> runsound;
     Ref<AudioSource> walksound;

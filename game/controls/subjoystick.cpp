@@ -1,9 +1,10 @@
 #include "game/controls/subjoystick.h"
 
+#include "game/controls/joystick_sounds.h"
 #include "game/controls/model_anim.h"
+#include "game/controls/speed_bands.h"
 #include "game/controls/touch_knob.h"
 #include "platform/anim/animation.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
@@ -15,23 +16,10 @@ void subjoystick::reflect(TypeBuilder<subjoystick>& t) {
         .field("player1", &subjoystick::player1)
         .field("runingsound", &subjoystick::runingsound)
         .field("fastruuning", &subjoystick::fastruuning)
-        .field("submotor", &subjoystick::submotor)
-        .field("isMovingBackWard", &subjoystick::isMovingBackWard)
-        .field("isrunning", &subjoystick::isrunning)
-        .field("touchToWatch", &subjoystick::touchToWatch)
-        .field("speed", &subjoystick::speed)
-        .field("playerSpeed", &subjoystick::playerSpeed)
-        .field("maxJoyDelta", &subjoystick::maxJoyDelta)
-        .field("joystickOrigionalpos", &subjoystick::joystickOrigionalpos)
-        .field("joyDelta", &subjoystick::joyDelta)
-        .field("joyTrans", &subjoystick::joyTrans)
-        .field("distanceSpeed", &subjoystick::distanceSpeed)
-        .field("AnimationClipsIdle", &subjoystick::AnimationClipsIdle)
-        .field("AnimationClipsWalk", &subjoystick::AnimationClipsWalk)
-        .field("animIndex", &subjoystick::animIndex)
-        .field("controller", &subjoystick::controller)
-        .field("controller1", &subjoystick::controller1)
-        .op("moveJoyStick", &subjoystick::moveJoyStick)
+        .field("submotor", &subjoystick::submotor);
+    reflect_knob(t);
+    reflect_clips_and_movers(t);
+    t.op("moveJoyStick", &subjoystick::moveJoyStick)
         .op("moveHorseWithRotation", &subjoystick::moveHorseWithRotation)
         .op("run", &subjoystick::run)
         .op("runup", &subjoystick::runup)
@@ -42,70 +30,42 @@ void subjoystick::reflect(TypeBuilder<subjoystick>& t) {
 
 namespace {
 
-constexpr float kRestHeight = 0.19f;  // where the Submarine's knob rests in the level scenes
+using speed_bands::SpeedBand;
+
 constexpr float kTurnDegrees = 17.0f;
+// The Submarine backs up fast and slows down beyond the walk zone.
+constexpr speed_bands::BandSpeeds kSpeeds{.back = -4.0f, .walk = 6.0f, .run = 5.0f, .far = 1.0f};
 
 }  // namespace
 
 glm::vec3 subjoystick::moveJoyStick() {
-    glm::vec3 knob;
-    if (!touch_knob::begin_move(object(), touchToWatch, joystickOrigionalpos, maxJoyDelta, knob,
-                                joyDelta, distanceSpeed, isMovingBackWard)) {
+    const std::optional<glm::vec3> knob = follow_touch();
+    if (!knob) {
         return touch_knob::position(object());
     }
-    const double d = distanceSpeed;
-    const bool low = isMovingBackWard;
-    if (d < 0.03 || low) {
-        speed = -4.0f;
-    } else if (d >= 0.04 && d <= 0.07 && !isrunning) {
-        speed = 6.0f;
-    } else if (isrunning) {
-        speed = 5.0f;
-        if (SceneObject* effect = fastruuning.get()) {
-            effect->set_active(true);
-            if (auto* sound = effect->get_component<AudioSource>()) {
-                sound->set_enabled(true);
-            }
-        }
-    } else if (d > 0.07) {
-        speed = 1.0f;
+    const SpeedBand band = speed_bands::stride_band(
+        speed_bands::knob_zone(distanceSpeed, isMovingBackWard), isrunning);
+    speed = speed_bands::band_speed(band, kSpeeds, speed);
+    if (band == SpeedBand::Run) {
+        show_fast_run();
     }
-    return knob;
+    return *knob;
 }
 
 void subjoystick::moveHorseWithRotation() {
-    SceneObject* body = player.empty() ? nullptr : player.front().get();
-    if (body == nullptr) {
-        return;
-    }
-    touch_knob::steer(*body, controller.get(), joyDelta.z * kTurnDegrees,
-                      time().delta_time() * playerSpeed * speed);
+    steer(steered_body(), joyDelta.z * kTurnDegrees);
 }
 
 void subjoystick::run() {
-    if (fastruuning && fastruuning->active_self()) {
-        runup();
-    } else {
-        isrunning = true;
-    }
+    press_run();
 }
 
 void subjoystick::runup() {
-    if (SceneObject* effect = fastruuning.get()) {
-        if (auto* sound = effect->get_component<AudioSource>()) {
-            sound->set_enabled(false);
-        }
-        effect->set_active(false);
-    }
-    isrunning = false;
+    stop_running();
 }
 
 void subjoystick::JumpButtonClickListener() {
-    speed = 5.0f;
-    if (CharacterController* mover = controller.get()) {
-        mover->center = {0.0f, 2.0f, 0.0f};
-    }
-    start_routine("jump_centre", model_anim::centre_after_jump(player1, controller));
+    jump();
 }
 
 void subjoystick::runIdleAnim() {
@@ -127,27 +87,11 @@ void subjoystick::runWalkAnim(int animIndexX) {
 }
 
 void subjoystick::on_first_frame() {
-    joyTrans = object().ref();
-    joystickOrigionalpos = touch_knob::position(object());
-    SceneObject* body = player.empty() ? nullptr : player.front().get();
-    controller = body != nullptr ? body->get_component<CharacterController>() : nullptr;
-    controller1 = controller;
-    if (!controller) {
-        log::error("subjoystick on '{}': field 'player' needs a body with a CharacterController",
-                   object().path());
-    }
+    take_knob_and_movers("subjoystick");
 }
 
 void subjoystick::on_frame() {
-    if (AudioSource* motor = submotor.get()) {
-        if (touch_knob::position(object()).y == kRestHeight) {
-            motor->set_enabled(false);
-            motor->set_volume(1.0f);
-        } else {
-            motor->set_enabled(true);
-            motor->set_volume(0.4f);
-        }
-    }
+    joystick_sounds::follow_knob_with_motor(submotor, object());
     if (runingsound) {
         runingsound->set_active(isJoyStickTouched);
     }

@@ -121,18 +121,4 @@ void steer(SceneObject& body, CharacterController* mover, float turn_degrees,
     }
 }
 
-bool begin_move(const SceneObject& joystick, int touch_to_watch, const glm::vec3& rest,
-                float max_delta, glm::vec3& knob, glm::vec3& joy_delta, float& distance,
-                bool& low) {
-    Follow follow_step;
-    if (!follow(joystick, touch_to_watch, rest, max_delta, follow_step)) {
-        return false;
-    }
-    knob = follow_step.knob;
-    joy_delta = follow_step.joy_delta;
-    distance = follow_step.distance;
-    low = position(joystick).y < 0.2f;
-    return true;
-}
-
 }  // namespace triform::touch_knob

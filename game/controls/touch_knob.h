@@ -46,12 +46,6 @@ struct Follow {
 bool follow(const SceneObject& joystick, int touch_to_watch, const glm::vec3& rest, float max_delta,
             Follow& out);
 
-// The start of a joystick's knob move: `knob` is where the knob goes after its touch, and
-// the joystick's offset, distance from rest and "low" flag (below 0.2 of the screen: backing
-// up, read where the knob stands before this move) are recorded. False without the touch.
-bool begin_move(const SceneObject& joystick, int touch_to_watch, const glm::vec3& rest,
-                float max_delta, glm::vec3& knob, glm::vec3& joy_delta, float& distance, bool& low);
-
 // One physics step of a joystick: the claim and release rules, then either the knob follows
 // its touch and the body is driven, or a released knob returns to rest. Returns what happened
 // so a joystick can add its own release steps.
