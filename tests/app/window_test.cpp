@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/render/image.h"
+#include "walkthrough_checks.h"
 
 extern char** environ;
 
@@ -233,9 +234,10 @@ TEST_F(GameWindowTest, MenuThroughThePrivacyNoticeAndAClosedInterstitialToLevelO
 namespace {
 
 // `triform --script` plays a runner script in the real window (on a virtual display): the
-// same road of one shot the headless runner wins, here drawn frame by frame, unpaced (in a
-// small window, to keep the software renderer quick).
-TEST(WindowScriptTest, PlaysTheRoadOfOneShotInTheWindowAndClosesAtTheEnd) {
+// walk-through the headless runner plays, from the menu to level 2's unlock, here drawn frame
+// by frame, unpaced (in a small window, to keep the software renderer quick), with the same
+// state at every step.
+TEST(WindowScriptTest, PlaysTheWalkthroughInTheWindowAndClosesAtTheEnd) {
     if (!have_tool("xvfb-run")) {
         GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps.sh)";
     }
@@ -243,29 +245,18 @@ TEST(WindowScriptTest, PlaysTheRoadOfOneShotInTheWindowAndClosesAtTheEnd) {
         fs::path(::testing::TempDir()) / ("triform_window_script_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string script = std::string(TRIFORM_TEST_DATA_DIR) + "/sim/road_of_one_shot.json";
+    const std::string script = std::string(TRIFORM_TEST_DATA_DIR) + "/sim/walkthrough.json";
     const std::string command =
         "xvfb-run -a -n " + std::to_string(100 + (getpid() + 400) % 800) +
         " -s '-screen 0 1280x720x24' " + std::string(TRIFORM_BINARY_DIR) +
-        "/app/triform --scene 1 --size 480x270 --speed 0 --script " + single_quoted(script) +
-        " --store " + single_quoted((dir / "store.db").string()) + " > " +
-        single_quoted((dir / "out").string()) + " 2> " + single_quoted((dir / "err").string());
+        "/app/triform --size 480x270 --speed 0 --script " + single_quoted(script) + " --store " +
+        single_quoted((dir / "store.db").string()) + " > " + single_quoted((dir / "out").string()) +
+        " 2> " + single_quoted((dir / "err").string());
     ASSERT_EQ(std::system(command.c_str()), 0) << read_all(dir / "err");
     const std::string err = read_all(dir / "err");
     EXPECT_NE(err.find("window 480x270"), std::string::npos) << err;
     EXPECT_NE(err.find("window closed after"), std::string::npos) << err;
-    const std::string out = read_all(dir / "out");
-    std::string end;
-    for (std::istringstream lines(out); std::getline(lines, end);) {
-        if (end.find("\"label\":\"end\"") != std::string::npos) {
-            break;
-        }
-    }
-    EXPECT_NE(end.find("\"active\":\"PlayerRig/level/PanelsCanvas/LevelCompletePanel\","
-                       "\"value\":true"),
-              std::string::npos)
-        << out;
-    EXPECT_NE(end.find("{\"store_int\":\"Level\",\"value\":2}"), std::string::npos) << out;
+    triform::expect_walkthrough(triform::json_lines(read_all(dir / "out")));
     fs::remove_all(dir);
 }
 

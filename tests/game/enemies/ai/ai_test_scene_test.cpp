@@ -88,10 +88,9 @@ TEST_F(AiTestScene, TheEnemyPursuesTheRobotThatComesClose) {
     step_seconds(6.0);
     ASSERT_FALSE(patrol_->inPursuit);
     SceneObject& enemy = patrol_->object();
-    // The player marker the pursuit follows.
-    if (!Player::Instance) {
-        robot_->add_component<Player>();
-    }
+    // The rig's Robot carries the player marker the pursuit follows.
+    ASSERT_TRUE(Player::Instance);
+    ASSERT_EQ(&Player::Instance->object(), robot_);
     robot_->set_position(enemy.position() + enemy.forward() * 2.5f);
     step_seconds(1.0);
     EXPECT_TRUE(patrol_->inPursuit);
