@@ -152,14 +152,27 @@ bool BattleBehavior::is_engaged(float distance) const {
     return robot == nullptr || !robot->jumpimg;
 }
 
+namespace {
+
+// The component of type T on the descendant named `name`, kept in `kept` between calls.
+template <typename T>
+T* kept_or_found(Ref<T>& kept, const SceneObject& root, std::string_view name) {
+    if (T* component = kept.get(); component != nullptr && component->object().name() == name) {
+        return component;
+    }
+    SceneObject* found = FindObject::Find(&root, name);
+    kept = found != nullptr ? found->get_component<T>() : nullptr;
+    return kept.get();
+}
+
+}  // namespace
+
 EnemyHandler* BattleBehavior::gun() const {
-    SceneObject* gun_object = FindObject::Find(&object(), kGunName);
-    return gun_object != nullptr ? gun_object->get_component<EnemyHandler>() : nullptr;
+    return kept_or_found(gun_, object(), kGunName);
 }
 
 Animation* BattleBehavior::clips() const {
-    SceneObject* model = FindObject::Find(&object(), kModelName);
-    return model != nullptr ? model->get_component<Animation>() : nullptr;
+    return kept_or_found(clips_, object(), kModelName);
 }
 
 bool BattleBehavior::is_submarine() const {

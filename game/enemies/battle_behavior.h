@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "game/enemies/ai/ai_behavior.h"
+#include "platform/anim/animation.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/type_builder.h"
 
 namespace triform {
 
-class Animation;
 class EnemyHandler;
 class EnemyScript;
 class NavMeshAgent;
@@ -45,6 +45,11 @@ class BattleBehavior : public AIBehavior {
     Animation* clips() const;
     bool is_submarine() const;
     bool is_engaged(float distance) const;
+
+    // Found by name once, then kept while they live and keep their names (the turn runs
+    // every frame for every enemy).
+    mutable Ref<EnemyHandler> gun_;
+    mutable Ref<Animation> clips_;
 };
 
 }  // namespace triform
