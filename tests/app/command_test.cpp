@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/vec3.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -218,6 +219,63 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "can't read script /nonexistent/script.json"}),
     [](const testing::TestParamInfo<BadInvocation>& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace triform
+
+namespace triform {
+namespace {
+
+// Where the Robot stood at each labelled query of a run.
+std::vector<glm::vec3> robot_positions(const std::vector<nlohmann::json>& lines) {
+    std::vector<glm::vec3> out;
+    for (const nlohmann::json& line : lines) {
+        const nlohmann::json& p = line["results"][0]["value"];
+        out.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+    }
+    return out;
+}
+
+// A player walks into the AI yard with the on-screen stick alone: the patrolling enemy notices
+// the Robot and gives chase, and the yard's fences keep the Robot on the ground.
+TEST(TriformSim, TheStickWalksTheRobotIntoTheAiYardWhereThePatrollerGivesChase) {
+    const CommandResult r =
+        run_triform({"sim", "--scene", "AI Test", "--script", kSimData + "/ai_test_walk.json"});
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+    const std::vector<nlohmann::json> lines = json_lines(r.out);
+    ASSERT_EQ(lines.size(), 7u) << r.out;
+    EXPECT_EQ(lines.front()["results"][2]["value"], false) << "patrolling before the Robot comes";
+    bool chased = false;
+    for (const nlohmann::json& line : lines) {
+        chased = chased || line["results"][2]["value"] == true;
+    }
+    EXPECT_TRUE(chased) << r.out;
+    const std::vector<glm::vec3> robot = robot_positions(lines);
+    EXPECT_GT(robot[2].z - robot[0].z, 10.0f) << "the stick walked the Robot into the yard";
+    for (const glm::vec3& p : robot) {
+        EXPECT_GT(p.y, -0.5f) << r.out;
+        EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), 40.0f) << r.out;
+    }
+    EXPECT_EQ(lines.back()["results"][3]["value"].dump().find("error"), std::string::npos)
+        << lines.back().dump();
+}
+
+// Holding the stick towards the edge of level 1 for 50 s: the boundary stops the Robot on the
+// ground instead of letting it walk off the world and fall for ever.
+TEST(TriformSim, LevelOneBoundaryKeepsTheRobotOnTheGround) {
+    const CommandResult r =
+        run_triform({"sim", "--scene", "1", "--script", kSimData + "/level_one_edge.json"});
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+    const std::vector<glm::vec3> robot = robot_positions(json_lines(r.out));
+    ASSERT_EQ(robot.size(), 12u) << r.out;
+    float farthest = 0.0f;
+    for (const glm::vec3& p : robot) {
+        EXPECT_GT(p.y, -0.5f) << r.out;
+        farthest = std::max({farthest, std::abs(p.x), std::abs(p.z)});
+    }
+    EXPECT_GT(farthest, 100.0f) << "the walk reached the edge";
+    EXPECT_LT(farthest, 120.0f);
+}
 
 }  // namespace
 }  // namespace triform
