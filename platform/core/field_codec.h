@@ -218,7 +218,13 @@ struct FieldCodec<std::vector<T>> {
         std::vector<T> values(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             if (!FieldCodec<T>::decode(j[i], values[i], context, error)) {
-                error = "[" + std::to_string(i) + "]: " + error;
+                // Built up piece by piece: GCC 12 at -O3 misreads "literal" + std::string&&
+                // as an overlapping copy (-Wrestrict).
+                std::string where = "[";
+                where += std::to_string(i);
+                where += "]: ";
+                where += error;
+                error = std::move(where);
                 return false;
             }
         }

@@ -7,7 +7,9 @@ using nlohmann::json;
 std::string ButtonBinding::describe() const {
     std::string text = component + "." + op;
     if (!arg.is_null()) {
-        text += "(" + arg.dump() + ")";
+        text += '(';
+        text += arg.dump();
+        text += ')';
     }
     return text;
 }
