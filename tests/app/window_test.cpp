@@ -199,10 +199,24 @@ TEST_F(WindowTest, QuitsCleanlyOnTerminate) {
 class GameWindowTest : public WindowTest {
   protected:
     std::string scene_args() const override { return "--scene Home"; }
-    // Clicks window pixel (x, y) from the top-left.
+    // Clicks window pixel (x, y) from the top-left, then waits until the game has taken the
+    // click in: F1 (debug lines) logs as soon as the game reads it, and the game reads it
+    // only after the click, so the next input lands after the click's frame.
     void click_at(int x, int y) {
         move_to(x, y);
         xdotool("click 1");
+        const auto toggles = [&] {
+            const std::string text = log();
+            std::size_t count = 0;
+            for (std::size_t at = text.find("debug lines "); at != std::string::npos;
+                 at = text.find("debug lines ", at + 1)) {
+                ++count;
+            }
+            return count;
+        };
+        const std::size_t before = toggles();
+        xdotool("key --window " + window_ + " F1");
+        EXPECT_TRUE(wait_for([&] { return toggles() > before; }, 20.0)) << log();
     }
 };
 
@@ -214,9 +228,10 @@ constexpr int kLevel1X = 420, kLevel1Y = 240;  // level button "1"
 constexpr int kAdControlX = 1139, kAdControlY = 72;
 
 TEST_F(GameWindowTest, MenuThroughThePrivacyNoticeAndAClosedInterstitialToLevelOne) {
-    click_at(kOkX, kOkY);
-    // The menu's interstitial is ready a second after the start (the test ads' setting).
+    // The menu runs: its interstitial is ready a second after the start (the test ads'
+    // setting), behind the privacy notice.
     ASSERT_TRUE(logged("HandleInterstitialLoaded event received")) << log();
+    click_at(kOkX, kOkY);
     click_at(kPlayX, kPlayY);
     click_at(kLevel1X, kLevel1Y);
     // The level button asks for an interstitial; the test ad covers the screen with Close.
