@@ -180,9 +180,18 @@ TEST_F(LevelContent, TagsPlayerEnemiesAndJoysticks) {
     EXPECT_GE(enemies.size(), 4u);
     EXPECT_LE(enemies.size(), 6u);
     for (SceneObject* enemy : enemies) {
+        // Out of range of the start (an enemy engages within 40 units), so the player is not
+        // under fire the moment play begins, and far enough from the others to be met one
+        // at a time; inside the fences.
         const float distance = glm::length(enemy->position());
-        EXPECT_GE(distance, 30.0f) << enemy->name();
-        EXPECT_LE(distance, 40.0f) << enemy->name();
+        EXPECT_GT(distance, 40.0f) << enemy->name();
+        EXPECT_LT(distance, 100.0f) << enemy->name();
+        for (SceneObject* other : enemies) {
+            if (other != enemy) {
+                EXPECT_GT(glm::distance(enemy->position(), other->position()), 40.0f)
+                    << enemy->name() << " and " << other->name();
+            }
+        }
         auto* script = enemy->get_component<EnemyScript>();
         ASSERT_NE(script, nullptr) << enemy->name();
         EXPECT_EQ(script->playerr.size(), 3u) << enemy->name();

@@ -39,16 +39,16 @@ constexpr double kSwitchSeconds = 3.0;
 constexpr double kRobotDeathSeconds = 3.0;  // from the empty bar to the level-fail routine
 constexpr double kImmunitySeconds = 5.0;
 
-// Places in level 1 (the enemy robots stand 30 to 40 units around the crossing at the origin;
-// the lake spans x -22..22, z -60..-24).
-// East of the city: only "EnemyRobot 4" (33, 0, -12) is within 40 units, 27 away.
-const glm::vec3 kEastField{60.0f, 0.1f, -12.0f};
-// The lake's north shore, on land: "EnemyRobot 4" is 34.5 away, nobody else within 40.
-const glm::vec3 kNorthShore{0.0f, 0.1f, -22.0f};
-// Inside the lake: "EnemyRobot 4" is 37.6 away, so it would fire on land.
-const glm::vec3 kInLake{0.0f, 0.1f, -30.0f};
-// The crossing: every enemy within 40 units, two of them with a clear line of fire.
-const glm::vec3 kCrossing{0.0f, 0.1f, 0.0f};
+// Places in level 1 (the enemy robots stand 55 to 70 units from the start at the origin and
+// more than 40 from each other; the lake spans x -22..22, z -60..-24).
+// East of the lake: only "EnemyRobot 4" (45, 0, -35) is within 40 units, 25 away.
+const glm::vec3 kEastField{70.0f, 0.1f, -35.0f};
+// The lake's north-east shore, on land: "EnemyRobot 4" is 33.5 away, nobody else within 40.
+const glm::vec3 kNorthShore{15.0f, 0.1f, -20.0f};
+// Inside the lake: "EnemyRobot 4" is 30 away, so it would fire on land.
+const glm::vec3 kInLake{15.0f, 0.1f, -35.0f};
+// In the open before "EnemyRobot 2" (50, 0, 45), 25 away with a clear line of fire.
+const glm::vec3 kUnderFire{50.0f, 0.1f, 20.0f};
 
 constexpr const char* kRig = "PlayerRig/level/";
 constexpr const char* kRobotPath = "PlayerRig/level/TransformController/Robot";
@@ -206,9 +206,9 @@ class SceneOneCombat : public GameFixture {
             [&](const EnemyShot& s) { return s.landed() && s.gone_at > from && s.gone_at <= to; }));
     }
 
-    // The Robot stands at the crossing until the enemies' bullets have emptied its bar.
+    // The Robot stands before an enemy until its bullets have emptied the bar.
     void die_under_fire() {
-        place_robot(kCrossing);
+        place_robot(kUnderFire);
         const std::size_t deaths_before = deaths_.size();
         ASSERT_TRUE(run_until([&] { return deaths_.size() > deaths_before; }, 30.0))
             << "the enemies never emptied the bar; it is at " << robot_bar()->fill_amount();
