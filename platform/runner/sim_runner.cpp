@@ -554,7 +554,8 @@ bool SimRunner::run_query(const json& action, std::string& error) {
     if (action.contains("label")) {
         line["label"] = action["label"];
     }
-    out_ << line.dump() << "\n";
+    // Each line as it happens: a window session's watcher reads them while the game runs.
+    out_ << line.dump() << std::endl;
     return true;
 }
 

@@ -244,6 +244,66 @@ TEST_F(GameWindowTest, MenuThroughThePrivacyNoticeAndAClosedInterstitialToLevelO
     EXPECT_NE(log().find("window closed after"), std::string::npos) << log();
 }
 
+// Level 1 played by X events, with a script that only watches the clock: the instructions'
+// PLAY, the shop, a coins video watched to its end, and a second one skipped on the test
+// ad's Skip control.
+class LevelOneWindowTest : public GameWindowTest {
+  protected:
+    std::string scene_args() const override {
+        return "--scene 1 --script " +
+               single_quoted(std::string(TRIFORM_TEST_DATA_DIR) + "/app/level_one_clock.json");
+    }
+    std::string out() { return read_all(dir_ / "stdout"); }
+};
+
+// Level 1's buttons, and where a coins offer's Watch button sits, from their layouts.
+constexpr int kInstructionsPlayX = 640, kInstructionsPlayY = 518;
+constexpr int kShopX = 1014, kShopY = 138;
+constexpr int kCoinsItemX = 150, kCoinsItemY = 250;
+constexpr int kWatchX = 490, kWatchY = 570;
+
+TEST_F(LevelOneWindowTest, CoinsVideoWatchedToTheEndPaysAndSkipOnTheTestAdEndsTheNext) {
+    ASSERT_TRUE(wait_for([&] { return out().find("play area on") != std::string::npos; }, 60.0))
+        << out() << log();
+    click_at(kInstructionsPlayX, kInstructionsPlayY);
+    click_at(kShopX, kShopY);
+    click_at(kCoinsItemX, kCoinsItemY);
+    click_at(kWatchX, kWatchY);
+    ASSERT_TRUE(logged("reward video shown")) << log();
+    // The test video runs its 5 s and pays.
+    ASSERT_TRUE(logged("reward video finished", 30.0)) << log();
+
+    click_at(kCoinsItemX, kCoinsItemY);
+    click_at(kWatchX, kWatchY);
+    ASSERT_TRUE(wait_for(
+        [&] {
+            const std::string text = log();
+            return text.find("reward video shown") != text.rfind("reward video shown");
+        },
+        10.0))
+        << log();
+    click_at(kAdControlX, kAdControlY);
+    EXPECT_TRUE(logged("The ad was skipped before reaching the end.")) << log();
+    stop_game();
+    const std::string text = log();
+    EXPECT_EQ(text.find("reward video finished"), text.rfind("reward video finished"))
+        << "the skipped video paid too\n"
+        << text;
+    // The 100 coins of the watched video were saved to the store the game quit with.
+    {
+        std::ofstream(dir_ / "coins.json")
+            << R"({"actions": [{"at": 0, "do": "query", "get": [{"store_int": "Coins"}]}]})";
+    }
+    const std::string command = std::string(TRIFORM_BINARY_DIR) + "/app/triform sim --scene 1 " +
+                                "--script " + single_quoted((dir_ / "coins.json").string()) +
+                                " --store " + single_quoted((dir_ / "store.db").string()) + " > " +
+                                single_quoted((dir_ / "coins.out").string()) + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_all(dir_ / "coins.out");
+    EXPECT_NE(read_all(dir_ / "coins.out").find(R"({"store_int":"Coins","value":100})"),
+              std::string::npos)
+        << read_all(dir_ / "coins.out");
+}
+
 }  // namespace
 
 namespace {
