@@ -17,4 +17,16 @@ SceneObject* FindObject::Find(const SceneObject* parent, std::string_view name) 
     return nullptr;
 }
 
+SceneObject* FindObject::FindInScene(const Scene& scene, std::string_view name) {
+    if (SceneObject* active = scene.find(name)) {
+        return active;
+    }
+    for (SceneObject* root : scene.roots()) {
+        if (SceneObject* found = Find(root, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace triform

@@ -58,13 +58,7 @@ void EnemyHandler::fire2() {
 void EnemyHandler::on_first_frame() {
     // The shared sounds sit in the play area, which is still off while a level's intro runs
     // and its enemies start.
-    SceneObject* sounds = scene().find(object_names::kSounds);
-    for (SceneObject* root : scene().roots()) {
-        if (sounds != nullptr) {
-            break;
-        }
-        sounds = FindObject::Find(root, object_names::kSounds);
-    }
+    SceneObject* sounds = FindObject::FindInScene(scene(), object_names::kSounds);
     if (SceneObject* shared = FindObject::Find(sounds, object_names::kGunshotSound)) {
         gunsound = shared;
     }

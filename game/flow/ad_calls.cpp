@@ -8,24 +8,8 @@
 
 namespace triform {
 
-namespace {
-
-SceneObject* find_ads_object(const Scene& scene) {
-    if (SceneObject* active = scene.find(object_names::kAds)) {
-        return active;
-    }
-    for (SceneObject* root : scene.roots()) {
-        if (SceneObject* found = FindObject::Find(root, object_names::kAds)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void show_interstitial(const Scene& scene, std::string_view caller) {
-    SceneObject* ads = find_ads_object(scene);
+    SceneObject* ads = FindObject::FindInScene(scene, object_names::kAds);
     auto* interstitial = ads != nullptr ? ads->get_component<InterstitialAds>() : nullptr;
     if (interstitial == nullptr) {
         log::error("{}: no InterstitialAds on \"{}\" for the interstitial", caller,

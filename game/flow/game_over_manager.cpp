@@ -42,19 +42,6 @@ void set_active(const ObjectRef& object, bool active) {
     }
 }
 
-// Finds a named object anywhere in the scene, inactive ones included.
-SceneObject* find_in_scene(const Scene& scene, std::string_view name) {
-    if (SceneObject* active = scene.find(name)) {
-        return active;
-    }
-    for (SceneObject* root : scene.roots()) {
-        if (SceneObject* found = FindObject::Find(root, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 void set_renderers_enabled(SceneObject& part, bool enabled) {
     // A skinned renderer is a mesh renderer too: this covers both kinds.
     std::vector<MeshRenderer*> renderers;
@@ -65,7 +52,7 @@ void set_renderers_enabled(SceneObject& part, bool enabled) {
 }
 
 void zoom_out_and_stop_fire(Scene& scene) {
-    SceneObject* level = find_in_scene(scene, object_names::kLevel);
+    SceneObject* level = FindObject::FindInScene(scene, object_names::kLevel);
     SceneObject* holder =
         level != nullptr ? FindObject::Find(level, object_names::kRobotHandler) : nullptr;
     if (auto* robot = holder != nullptr ? holder->get_component<RobotHandler>() : nullptr) {
@@ -84,7 +71,7 @@ void GameOverManager::on_created() {
     THIS = this;
     canvass.clear();
     joysticks.clear();
-    SceneObject* controller = find_in_scene(scene(), object_names::kTransformController);
+    SceneObject* controller = FindObject::FindInScene(scene(), object_names::kTransformController);
     auto* forms = controller != nullptr ? controller->get_component<TransformScript>() : nullptr;
     if (forms == nullptr) {
         log::error("GameOverManager: no TransformScript on \"{}\"",
@@ -95,7 +82,7 @@ void GameOverManager::on_created() {
             FindObject::Find(forms->submarine.get(), object_names::kSubmarineCanvas));
         canvass.emplace_back(FindObject::Find(forms->robot.get(), object_names::kRobotCanvas));
     }
-    SceneObject* level = find_in_scene(scene(), object_names::kLevel);
+    SceneObject* level = FindObject::FindInScene(scene(), object_names::kLevel);
     if (level == nullptr) {
         log::error("GameOverManager: no \"{}\" in the scene", object_names::kLevel);
         return;
@@ -147,7 +134,7 @@ Routine GameOverManager::revive() {
     Audio::set_paused(false);
     set_active(levelfailpanel, false);
     dead = false;
-    if (SceneObject* map = find_in_scene(scene(), object_names::kMiniMap)) {
+    if (SceneObject* map = FindObject::FindInScene(scene(), object_names::kMiniMap)) {
         if (SceneObject* map_canvas = FindObject::Find(map, object_names::kMiniMapCanvas)) {
             map_canvas->set_active(true);
         }
@@ -163,7 +150,7 @@ Routine GameOverManager::immunity() {
 
 void GameOverManager::restore_form_models() {
     // The Shark and the Submarine hide their own models when they die; show them again.
-    SceneObject* controller = find_in_scene(scene(), object_names::kTransformController);
+    SceneObject* controller = FindObject::FindInScene(scene(), object_names::kTransformController);
     if (controller == nullptr) {
         return;
     }
@@ -191,7 +178,7 @@ void GameOverManager::restore_form_models() {
 }
 
 void GameOverManager::fill_every_bar() {
-    SceneObject* controller = find_in_scene(scene(), object_names::kTransformController);
+    SceneObject* controller = FindObject::FindInScene(scene(), object_names::kTransformController);
     if (controller == nullptr) {
         return;
     }

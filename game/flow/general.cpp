@@ -88,19 +88,6 @@ void set_all_active(const std::vector<ObjectRef>& objects, bool active) {
     }
 }
 
-// Root objects of the level scenes may start inactive; the active lookup comes first.
-SceneObject* find_in_scene(const Scene& scene, std::string_view name) {
-    if (SceneObject* active = scene.find(name)) {
-        return active;
-    }
-    for (SceneObject* root : scene.roots()) {
-        if (SceneObject* found = FindObject::Find(root, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 std::vector<ObjectRef> refs_of(const std::vector<SceneObject*>& objects) {
     return {objects.begin(), objects.end()};
 }
@@ -222,7 +209,7 @@ void General::later() {
 }
 
 void General::ReviveForWatchAd() {
-    SceneObject* ads = find_in_scene(scene(), object_names::kAds);
+    SceneObject* ads = FindObject::FindInScene(scene(), object_names::kAds);
     auto* rewarded = ads != nullptr ? ads->get_component<RewardedVideoAds>() : nullptr;
     if (rewarded == nullptr) {
         log::error("General: no RewardedVideoAds on \"{}\" for the revive video",
@@ -242,7 +229,7 @@ void General::VideoResume() {
 
 void General::on_created() {
     engine().set_time_scale(1.0f);
-    minimap = find_in_scene(scene(), object_names::kMiniMap);
+    minimap = FindObject::FindInScene(scene(), object_names::kMiniMap);
     enemies = refs_of(scene().find_all_with_tag(tags::kEnemy));
     collect_form_canvases();
     joysticks = refs_of(scene().find_all_with_tag(tags::kJoystick));
@@ -296,7 +283,7 @@ Routine General::completion() {
     set_all_active(joysticks, false);
     co_await wait_seconds(kCompletionDelaySeconds);
 
-    SceneObject* ads = find_in_scene(scene(), object_names::kAds);
+    SceneObject* ads = FindObject::FindInScene(scene(), object_names::kAds);
     if (auto* interstitial = ads != nullptr ? ads->get_component<InterstitialAds>() : nullptr) {
         interstitial->ShowInter();
     } else {
@@ -330,7 +317,7 @@ void General::show_instructions() {
 
 void General::collect_form_canvases() {
     canvass.clear();
-    SceneObject* controller = find_in_scene(scene(), object_names::kTransformController);
+    SceneObject* controller = FindObject::FindInScene(scene(), object_names::kTransformController);
     auto* forms = controller != nullptr ? controller->get_component<TransformScript>() : nullptr;
     if (forms == nullptr) {
         log::error("General: no TransformScript on \"{}\"; the form canvases are not managed",
@@ -401,8 +388,8 @@ void General::set_shop_holder_active(bool active) {
 }
 
 void General::set_level_main_canvas_active(bool active) {
-    SceneObject* main_canvas =
-        FindObject::Find(find_in_scene(scene(), object_names::kLevel), object_names::kMainCanvas);
+    SceneObject* main_canvas = FindObject::Find(
+        FindObject::FindInScene(scene(), object_names::kLevel), object_names::kMainCanvas);
     if (main_canvas == nullptr) {
         log::error("General: no \"{}\" under \"{}\"", object_names::kMainCanvas,
                    object_names::kLevel);

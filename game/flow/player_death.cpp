@@ -67,14 +67,7 @@ void fail_level() {
 }
 
 void show_interstitial(Scene& scene) {
-    SceneObject* ads = scene.find(object_names::kAds);
-    if (ads == nullptr) {
-        for (SceneObject* root : scene.roots()) {
-            if ((ads = FindObject::Find(root, object_names::kAds)) != nullptr) {
-                break;
-            }
-        }
-    }
+    SceneObject* ads = FindObject::FindInScene(scene, object_names::kAds);
     if (auto* interstitial = ads != nullptr ? ads->get_component<InterstitialAds>() : nullptr) {
         interstitial->ShowInter();
     }
@@ -95,12 +88,7 @@ void PlayerDeath::on_first_frame() {
             "damage",
             object().name());
     }
-    SceneObject* level = nullptr;
-    for (SceneObject* root : scene().roots()) {
-        if ((level = FindObject::Find(root, object_names::kLevel)) != nullptr) {
-            break;
-        }
-    }
+    SceneObject* level = FindObject::FindInScene(scene(), object_names::kLevel);
     if (level == nullptr) {
         log::error("PlayerDeath on \"{}\": no \"{}\" in the scene", object().name(),
                    object_names::kLevel);

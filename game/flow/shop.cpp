@@ -126,19 +126,6 @@ void set_active(const ObjectRef& object, bool active) {
     }
 }
 
-// Root objects of the level scenes may start inactive; the active lookup comes first.
-SceneObject* find_in_scene(const Scene& scene, std::string_view name) {
-    if (SceneObject* active = scene.find(name)) {
-        return active;
-    }
-    for (SceneObject* root : scene.roots()) {
-        if (SceneObject* found = FindObject::Find(root, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // The bar image on the health behaviour's bar object or below it.
 Image* health_bar_of(const PlayerDeath& death) {
     SceneObject* bar = death.healthbar.get();
@@ -168,7 +155,7 @@ void Shop::on_first_frame() {
     coins = store.get_int(stored_keys::kCoins, 0);
 
     CoinDisplay2 = nullptr;
-    if (SceneObject* canvas = find_in_scene(scene(), object_names::kMainCanvas)) {
+    if (SceneObject* canvas = FindObject::FindInScene(scene(), object_names::kMainCanvas)) {
         if (SceneObject* counter = FindObject::Find(canvas, object_names::kCoinCounter)) {
             CoinDisplay2 = counter->get_component_in_children<Text>(true);
         }
@@ -190,8 +177,9 @@ void Shop::collect_health_bars() {
         }
         playerDeathScripts.emplace_back(death);
     };
-    append_from(find_in_scene(scene(), object_names::kRobotForm), object_names::kRobotForm);
-    SceneObject* controller = find_in_scene(scene(), object_names::kTransformController);
+    append_from(FindObject::FindInScene(scene(), object_names::kRobotForm),
+                object_names::kRobotForm);
+    SceneObject* controller = FindObject::FindInScene(scene(), object_names::kTransformController);
     TransformScript* forms =
         controller != nullptr ? controller->get_component<TransformScript>() : nullptr;
     if (forms == nullptr) {
@@ -303,7 +291,7 @@ void Shop::bind_buy_button() {
 
 void Shop::Buy() {
     if (curItem == kCoinsItem) {
-        SceneObject* ads = find_in_scene(scene(), object_names::kAds);
+        SceneObject* ads = FindObject::FindInScene(scene(), object_names::kAds);
         RewardedVideoAds* rewarded =
             ads != nullptr ? ads->get_component<RewardedVideoAds>() : nullptr;
         if (rewarded == nullptr) {
@@ -387,7 +375,7 @@ void Shop::DisableBuyPannel() {
 }
 
 void Shop::DisableShop() {
-    SceneObject* level = find_in_scene(scene(), object_names::kLevel);
+    SceneObject* level = FindObject::FindInScene(scene(), object_names::kLevel);
     SceneObject* holder = FindObject::Find(level, object_names::kGeneral);
     General* general = holder != nullptr ? holder->get_component<General>() : nullptr;
     if (general == nullptr) {
@@ -422,7 +410,7 @@ void Shop::show_ok_only() {
 }
 
 RobotHandler* Shop::robot_handler() const {
-    SceneObject* level = find_in_scene(scene(), object_names::kLevel);
+    SceneObject* level = FindObject::FindInScene(scene(), object_names::kLevel);
     if (SceneObject* holder = FindObject::Find(level, object_names::kRobotHandler)) {
         if (RobotHandler* handler = holder->get_component<RobotHandler>()) {
             return handler;

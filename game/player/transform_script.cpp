@@ -77,12 +77,8 @@ MiniMap* find_minimap(const Scene& scene, const SceneObject* display) {
             return above;
         }
     }
-    for (SceneObject* root : scene.roots()) {
-        if (SceneObject* circle = FindObject::Find(root, object_names::kMiniMap)) {
-            return circle->get_component_in_children<MiniMap>(true);
-        }
-    }
-    return nullptr;
+    SceneObject* circle = FindObject::FindInScene(scene, object_names::kMiniMap);
+    return circle != nullptr ? circle->get_component_in_children<MiniMap>(true) : nullptr;
 }
 
 }  // namespace

@@ -91,6 +91,20 @@ TEST_F(CoreFixture, FindObjectSearchesPreOrderIncludingInactive) {
     EXPECT_EQ(FindObject::Find(nullptr, "X"), nullptr);
 }
 
+// A play area switched off for a level's intro still has its objects found; an active one of
+// the same name wins.
+TEST_F(CoreFixture, FindInSceneTakesAnActiveObjectFirstThenInactiveOnes) {
+    SceneObject& intro_off = create("level");
+    SceneObject& hidden = create("sounds", &intro_off);
+    SceneObject& other_root = create("Other");
+    intro_off.set_active(false);
+    start();
+    EXPECT_EQ(FindObject::FindInScene(scene(), "sounds"), &hidden);
+    EXPECT_EQ(FindObject::FindInScene(scene(), "nothing"), nullptr);
+    SceneObject& shown = create("sounds", &other_root);
+    EXPECT_EQ(FindObject::FindInScene(scene(), "sounds"), &shown);
+}
+
 TEST_F(CoreFixture, ComponentLookupInChildrenAndParents) {
     SceneObject& root = create("Root");
     SceneObject& mid = create("Mid", &root);
