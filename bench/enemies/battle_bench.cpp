@@ -23,30 +23,20 @@
 #include "game/enemies/battle_behavior.h"
 #include "game/enemies/enemy_handler.h"
 #include "game/flow/general.h"
-#include "game/game_types.h"
 #include "game/player/robot_handler.h"
 #include "game/player/transform_script.h"
 #include "game/player/water_trigger.h"
 #include "platform/anim/animation.h"
-#include "platform/anim/animation_system.h"
 #include "platform/anim/animator.h"
-#include "platform/app/app_services.h"
-#include "platform/app/settings.h"
-#include "platform/audio/audio_system.h"
-#include "platform/content/content_catalog.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/rotation_math.h"
 #include "platform/input/input.h"
 #include "platform/nav/nav_mesh_agent.h"
-#include "platform/nav/nav_module.h"
-#include "platform/physics/physics_module.h"
 #include "platform/physics/primitive_colliders.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/render_module.h"
-#include "platform/store/current_store.h"
-#include "platform/store/memory_store.h"
-#include "platform/ui/ui_module.h"
+#include "tests/support/headless_game.h"
 
 namespace triform {
 namespace {
@@ -95,16 +85,6 @@ struct Enemy {
     bool walker = false;
 };
 
-void register_all_types() {
-    register_physics_types();
-    register_anim_types();
-    register_audio_types();
-    register_ui_types();
-    register_nav_types();
-    register_render_types();
-    register_game_types();
-}
-
 // The game's shared flags at their level-start values: Robot form, on land, no jump.
 void reset_shared_flags() {
     WaterTrigger::activesunbtn = false;
@@ -121,32 +101,17 @@ glm::quat facing_player(const glm::vec3& position) {
 // content, and a scene holding the floor, the player and 200 enemies.
 class Arena {
   public:
-    explicit Arena(Setup setup) : setup_(setup), app_(engine_), store_scope_(store_) {
+    explicit Arena(Setup setup) : setup_(setup) {
         log::set_console_enabled(false);
-        register_all_types();
+        register_render_types();
         reset_shared_flags();
-        install_ui(engine_);
         install_render(engine_);
-        install_physics(engine_);
-        install_animation(engine_);
-        install_audio(engine_, false);
-        install_navigation(engine_);
-        engine_.set_service<Input>(&input_);
-        engine_.set_service<KeyValueStore>(&store_);
-        engine_.set_service<AppServices>(&app_);
-        engine_.set_service<Settings>(&settings_);
-        input_.set_platform(RuntimePlatform::Headless);
-        std::vector<std::string> errors;
-        content_ = ContentCatalog::open(TRIFORM_CONTENT_DIR, errors);
-        if (!content_) {
-            error_ = "content did not open: " + (errors.empty() ? std::string() : errors.front());
+        if (game_.content() == nullptr) {
+            error_ = "content did not open: " + game_.content_error();
             return;
         }
-        engine_.set_content(content_.get());
 
-        // Everything is built before the scene starts, as a level's scene file is: a template
-        // spawned into a running scene comes live at the origin before it is moved to its
-        // spawn point, and its agent would join the crowd there.
+        // Everything is built before the scene starts, as a level's scene file is.
         auto owner = engine_.make_scene("battle");
         scene_ = owner.get();
         add_floor();
@@ -172,7 +137,7 @@ class Arena {
         }
     }
     ~Arena() {
-        engine_.unload_scene();  // behaviours end before the store and the services
+        engine_.unload_scene();  // behaviours end before the shared flags are reset
         reset_shared_flags();
     }
     Arena(const Arena&) = delete;
@@ -183,7 +148,7 @@ class Arena {
 
     // One whole frame, input first as the window does.
     void frame() {
-        input_.begin_frame();
+        game_.input().begin_frame();
         engine_.step(kFrame);
         ++frames_;
         if (!is_battle(setup_)) {
@@ -335,13 +300,8 @@ class Arena {
     }
 
     Setup setup_;
-    Engine engine_;
-    Input input_;
-    MemoryStore store_;
-    Settings settings_;
-    AppServices app_;
-    ScopedCurrentStore store_scope_;
-    std::unique_ptr<ContentCatalog> content_;
+    HeadlessGame game_;
+    Engine& engine_ = game_.engine();
     Scene* scene_ = nullptr;
     std::vector<Enemy> enemies_;
     std::string error_;
