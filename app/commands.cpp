@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/game_app.h"
+#include "app/nav_bakes.h"
 #include "app/window_app.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_context.h"
@@ -222,7 +223,9 @@ void print_usage(std::ostream& out) {
            "              [--screenshot FILE.png [--at S] [--size WxH] [--debug-lines]]   render "
            "one frame to a "
            "PNG\n"
-           "  triform check           validate every scene and template of the build\n";
+           "  triform check           validate every scene and template of the build, and\n"
+           "                          that each scene's baked navigation matches the scene\n"
+           "  triform bake            bake each scene's navigation mesh beside the scene\n";
 }
 
 int run_sim_command(const std::vector<std::string>& args) {
@@ -301,6 +304,13 @@ int run_check_command(const std::vector<std::string>& args) {
     std::vector<std::string> errors;
     if (game.init(errors)) {
         errors = game.content().check_all(game.engine());
+        if (errors.empty()) {
+            for (const SceneBake& bake : survey_nav_bakes(game, false)) {
+                if (std::string stale = stale_bake_error(bake); !stale.empty()) {
+                    errors.push_back(stale);
+                }
+            }
+        }
     }
     for (const std::string& e : errors) {
         std::cout << e << "\n";
@@ -312,6 +322,38 @@ int run_check_command(const std::vector<std::string>& args) {
     std::cout << "content ok: " << game.content().scene_names().size() << " scenes, "
               << game.content().template_names().size() << " templates\n";
     return 0;
+}
+
+int run_bake_command(const std::vector<std::string>& args) {
+    const ParsedArgs p = parse(args);
+    if (!p.error.empty()) {
+        std::cerr << "triform bake: " << p.error << "\n";
+        return 2;
+    }
+    log::set_console_enabled(!p.quiet_log);
+    GameOptions options;
+    options.content_dir = p.content;
+    options.fresh_store = true;
+    GameApp game(options);
+    std::vector<std::string> errors;
+    if (!game.init(errors)) {
+        for (const std::string& e : errors) {
+            std::cerr << "triform bake: " << e << "\n";
+        }
+        return 2;
+    }
+    int failed = 0;
+    for (const SceneBake& bake : survey_nav_bakes(game, true)) {
+        if (!bake.error.empty()) {
+            std::cerr << "triform bake: " << bake.error << "\n";
+            ++failed;
+        } else if (bake.state == NavBakeState::Fresh) {
+            std::cout << "scene '" << bake.scene << "': " << bake.file.string() << "\n";
+        } else {
+            std::cout << "scene '" << bake.scene << "': no navigation needed\n";
+        }
+    }
+    return failed == 0 ? 0 : 1;
 }
 
 // The headless stand-in for the window: runs the scene for 5 s of game time and says what it did.

@@ -2,6 +2,7 @@
 //   triform                      play (a window when a display is there; otherwise a headless demo)
 //   triform sim [options]        the headless runner (see README)
 //   triform check                validate every scene and template of the build
+//   triform bake                 bake each scene's navigation mesh beside the scene
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     }
     if (command == "check") {
         return triform::run_check_command({args.begin() + 1, args.end()});
+    }
+    if (command == "bake") {
+        return triform::run_bake_command({args.begin() + 1, args.end()});
     }
     if (command == "--help" || command == "-h" || command == "help") {
         triform::print_usage(std::cout);

@@ -116,6 +116,17 @@ std::vector<std::string> ContentCatalog::template_names() const {
 bool ContentCatalog::has_scene(std::string_view name) const {
     return scenes_.contains(name);
 }
+
+std::filesystem::path ContentCatalog::scene_companion_file(std::string_view name,
+                                                           std::string_view extension) const {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        return {};
+    }
+    std::filesystem::path file = directory_ / it->second;
+    file.replace_extension(extension);
+    return file;
+}
 bool ContentCatalog::has_template(std::string_view name) const {
     return templates_.contains(name);
 }

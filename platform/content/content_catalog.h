@@ -34,6 +34,8 @@ class ContentCatalog : public ContentSource {
     bool has_scene(std::string_view name) const override;
     bool build_scene(Scene& scene, std::string_view name,
                      std::vector<std::string>& errors) const override;
+    std::filesystem::path scene_companion_file(std::string_view name,
+                                               std::string_view extension) const override;
     bool has_template(std::string_view name) const override;
     SceneObject* build_template(Scene& scene, std::string_view name, SceneObject* parent,
                                 std::vector<std::string>& errors) const override;

@@ -1,6 +1,7 @@
 #pragma once
 // Where scenes and templates come from. The engine knows scenes only by name, from the
 // build's closed list; it never turns a name into a path.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,12 @@ class ContentSource {
     // `errors` and leaves nothing behind in `scene`.
     virtual bool build_scene(Scene& scene, std::string_view name,
                              std::vector<std::string>& errors) const = 0;
+    // Where data derived from the named scene is kept beside it: the scene's file with its
+    // extension replaced by `extension` (".navmesh"). Empty for a scene not in the build.
+    virtual std::filesystem::path scene_companion_file(std::string_view /*name*/,
+                                                       std::string_view /*extension*/) const {
+        return {};
+    }
     virtual bool has_template(std::string_view name) const = 0;
     // Builds a copy of the template under `parent` (or as a root); returns its root or null.
     virtual SceneObject* build_template(Scene& scene, std::string_view name, SceneObject* parent,

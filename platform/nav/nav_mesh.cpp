@@ -290,6 +290,33 @@ NavMeshBuildResult NavMesh::build(const NavGeometry& geometry, const NavMeshConf
         return failure(NavBuildError::BuildFailed, "packing the Detour mesh data failed");
     }
 
+    NavMeshBuildResult result = adopt(data, data_size, config);
+    if (result.ok()) {
+        log::info("nav mesh built: {} polygons from {} triangles", polys->npolys, triangle_count);
+    }
+    return result;
+}
+
+NavMeshBuildResult NavMesh::from_detour_data(std::span<const unsigned char> data,
+                                             const NavMeshConfig& config) {
+    if (std::string field = invalid_config_field(config); !field.empty()) {
+        return failure(NavBuildError::InvalidConfig, "config: " + field);
+    }
+    if (data.size() < sizeof(dtMeshHeader) ||
+        data.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        return failure(NavBuildError::BuildFailed,
+                       fmt::format("Detour mesh data of {} bytes is too short", data.size()));
+    }
+    const int size = static_cast<int>(data.size());
+    auto* copy = static_cast<unsigned char*>(dtAlloc(data.size(), DT_ALLOC_PERM));
+    if (copy == nullptr) {
+        return failure(NavBuildError::BuildFailed, "allocating the Detour mesh data failed");
+    }
+    std::copy(data.begin(), data.end(), copy);
+    return adopt(copy, size, config);
+}
+
+NavMeshBuildResult NavMesh::adopt(unsigned char* data, int data_size, const NavMeshConfig& config) {
     std::shared_ptr<NavMesh> mesh(new NavMesh());
     mesh->config_ = config;
     mesh->mesh_ = dtAllocNavMesh();
@@ -300,20 +327,32 @@ NavMeshBuildResult NavMesh::build(const NavGeometry& geometry, const NavMeshConf
     // On success the mesh owns `data` and frees it with the tile.
     if (dtStatusFailed(mesh->mesh_->init(data, data_size, DT_TILE_FREE_DATA))) {
         dtFree(data);
-        return failure(NavBuildError::BuildFailed, "initialising the Detour mesh failed");
+        return failure(NavBuildError::BuildFailed,
+                       "initialising the Detour mesh failed (data of another version or damaged)");
     }
     mesh->query_ = dtAllocNavMeshQuery();
     if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->mesh_, config.query_max_nodes))) {
         return failure(NavBuildError::BuildFailed, "initialising the mesh query failed");
     }
-    mesh->bounds_min_ = {polys->bmin[0], polys->bmin[1], polys->bmin[2]};
-    mesh->bounds_max_ = {polys->bmax[0], polys->bmax[1], polys->bmax[2]};
-    mesh->polygon_count_ = polys->npolys;
-    log::info("nav mesh built: {} polygons from {} triangles", polys->npolys, triangle_count);
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh->mesh_)->getTile(0);
+    if (tile == nullptr || tile->header == nullptr) {
+        return failure(NavBuildError::BuildFailed, "the Detour mesh data holds no tile");
+    }
+    mesh->bounds_min_ = {tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]};
+    mesh->bounds_max_ = {tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]};
+    mesh->polygon_count_ = tile->header->polyCount;
 
     NavMeshBuildResult result;
     result.mesh = std::move(mesh);
     return result;
+}
+
+std::span<const unsigned char> NavMesh::detour_data() const {
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
+    if (tile == nullptr || tile->data == nullptr) {
+        return {};
+    }
+    return {tile->data, static_cast<std::size_t>(tile->dataSize)};
 }
 
 NavMesh::~NavMesh() {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ class NavMesh {
     // Never throws: bad input and Recast failures come back as an error with a message
     // (also logged) that names the offending field, triangle or build stage.
     static NavMeshBuildResult build(const NavGeometry& geometry, const NavMeshConfig& config = {});
+    // A mesh from the Detour tile data that detour_data() gave out (a baked mesh). Data that
+    // Detour does not accept comes back as BuildFailed with the reason.
+    static NavMeshBuildResult from_detour_data(std::span<const unsigned char> data,
+                                               const NavMeshConfig& config = {});
 
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
@@ -86,9 +91,14 @@ class NavMesh {
 
     // For the crowd, which drives Detour directly.
     dtNavMesh* detour_mesh() const { return mesh_; }
+    // The mesh's one tile as Detour's binary data, for baking.
+    std::span<const unsigned char> detour_data() const;
 
   private:
     NavMesh() = default;
+    // Takes `data` (allocated with dtAlloc) whatever the outcome.
+    static NavMeshBuildResult adopt(unsigned char* data, int data_size,
+                                    const NavMeshConfig& config);
 
     NavMeshConfig config_;
     dtNavMesh* mesh_ = nullptr;

@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "platform/core/content_source.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/nav/nav_bake.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/scene_nav_geometry.h"
 
@@ -38,7 +42,103 @@ NavigationSystem::NavigationSystem(Scene& scene, const nav::NavMeshConfig& mesh_
                                    const nav::CrowdConfig& crowd_config)
     : scene_(scene), mesh_config_(mesh_config), crowd_config_(crowd_config) {}
 
+const char* to_string(NavBakeState state) {
+    switch (state) {
+        case NavBakeState::NotNeeded:
+            return "not needed";
+        case NavBakeState::Fresh:
+            return "fresh";
+        case NavBakeState::Stale:
+            return "stale";
+        case NavBakeState::Missing:
+            return "missing";
+        case NavBakeState::NoPlace:
+            return "no place";
+    }
+    return "unknown";
+}
+
+namespace {
+
+int count_agents(const SceneObject& object) {
+    int count = 0;
+    for (const auto& component : object.components()) {
+        count += dynamic_cast<const NavMeshAgent*>(component.get()) != nullptr ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < object.child_count(); ++i) {
+        if (const SceneObject* child = object.child(i)) {
+            count += count_agents(*child);
+        }
+    }
+    return count;
+}
+
+int count_agents(const Scene& scene) {
+    int count = 0;
+    for (const SceneObject* root : scene.roots()) {
+        count += count_agents(*root);
+    }
+    return count;
+}
+
+}  // namespace
+
 void NavigationSystem::on_scene_started() {
+    started_ = true;
+    if (!agents_.empty() || count_agents(scene_) > 0) {
+        make_mesh();
+    }
+}
+
+std::shared_ptr<nav::NavMesh> NavigationSystem::load_bake(std::uint64_t key) {
+    if (bake_file_.empty()) {
+        bake_state_ = NavBakeState::NoPlace;
+        return nullptr;
+    }
+    std::string error;
+    std::optional<nav::NavBake> bake = nav::read_bake(bake_file_, error);
+    if (!bake) {
+        if (error.empty()) {
+            bake_state_ = NavBakeState::Missing;
+            log::info(
+                "navigation: scene '{}' has no baked nav mesh ({}); building it (run "
+                "`triform bake` to bake it)",
+                scene_.name(), bake_file_.string());
+        } else {
+            bake_state_ = NavBakeState::Stale;
+            log::error(
+                "navigation: {}; building the nav mesh of scene '{}' instead (run "
+                "`triform bake` to bake it again)",
+                error, scene_.name());
+        }
+        return nullptr;
+    }
+    if (bake->key != key) {
+        bake_state_ = NavBakeState::Stale;
+        log::info(
+            "navigation: the baked nav mesh {} is stale (scene '{}' has other static "
+            "geometry or build settings); rebuilding it (run `triform bake` to refresh "
+            "the file)",
+            bake_file_.string(), scene_.name());
+        return nullptr;
+    }
+    nav::NavMeshBuildResult loaded = nav::NavMesh::from_detour_data(bake->data, mesh_config_);
+    if (!loaded.ok()) {
+        bake_state_ = NavBakeState::Stale;
+        log::error(
+            "navigation: {}: {}; building the nav mesh of scene '{}' instead (run "
+            "`triform bake` to bake it again)",
+            bake_file_.string(), loaded.message, scene_.name());
+        return nullptr;
+    }
+    bake_state_ = NavBakeState::Fresh;
+    log::info("navigation: scene '{}' uses its baked nav mesh ({} polygons)", scene_.name(),
+              loaded.mesh->polygon_count());
+    return std::move(loaded.mesh);
+}
+
+void NavigationSystem::make_mesh() {
+    mesh_attempted_ = true;
     SceneNavGeometry gathered = gather_scene_nav_geometry(scene_);
     if (gathered.geometry.indices.empty()) {
         log::info(
@@ -47,19 +147,67 @@ void NavigationSystem::on_scene_started() {
             scene_.name(), agents_.size());
         return;
     }
-    nav::NavMeshBuildResult built = nav::NavMesh::build(gathered.geometry, mesh_config_);
-    if (built.ok()) {
-        crowd_ = nav::NavCrowd::create(built.mesh, crowd_config_);
+    if (const ContentSource* content = scene_.engine().content()) {
+        bake_file_ = content->scene_companion_file(scene_.name(), ".navmesh");
+    }
+    const std::uint64_t key = nav::bake_key(gathered.geometry, mesh_config_);
+    std::shared_ptr<nav::NavMesh> mesh = load_bake(key);
+    if (!mesh) {
+        nav::NavMeshBuildResult built = nav::NavMesh::build(gathered.geometry, mesh_config_);
+        mesh = std::move(built.mesh);
+    }
+    nav::CrowdConfig crowd_config = crowd_config_;
+    const int wanted = count_agents(scene_);
+    crowd_config.max_agents = std::clamp(wanted + wanted / 4, crowd_config.max_agents, 65535);
+    if (mesh) {
+        crowd_ = nav::NavCrowd::create(mesh, crowd_config);
     }
     if (!crowd_) {
         log::info("navigation: scene '{}' runs without a nav mesh; its {} agents stay off it",
                   scene_.name(), agents_.size());
         return;
     }
-    mesh_ = std::move(built.mesh);
+    bake_key_ = key;
+    mesh_ = std::move(mesh);
     for (const Ref<NavMeshAgent>& ref : agents_) {
         if (NavMeshAgent* agent = ref.get()) {
             add_to_crowd(*agent, agent->object().position());
+        }
+    }
+}
+
+bool NavigationSystem::write_bake(std::string& error) const {
+    if (!mesh_ || bake_file_.empty()) {
+        error = fmt::format("scene '{}' has no nav mesh to bake", scene_.name());
+        return false;
+    }
+    return nav::write_bake(bake_file_, bake_key_, mesh_->detour_data(), error);
+}
+
+void NavigationSystem::grow_crowd() {
+    nav::CrowdConfig bigger = crowd_config_;
+    bigger.max_agents = std::min(crowd_->max_agents() * 2, 65535);
+    if (bigger.max_agents == crowd_->max_agents()) {
+        return;
+    }
+    std::unique_ptr<nav::NavCrowd> grown = nav::NavCrowd::create(mesh_, bigger);
+    if (!grown) {
+        return;  // the full crowd stays; the add reports why
+    }
+    // Every agent moves over where it stands, facing and walking as it did.
+    std::unique_ptr<nav::NavCrowd> old = std::exchange(crowd_, std::move(grown));
+    log::info("navigation: scene '{}' has more agents than {}; the crowd grows to {}",
+              scene_.name(), old->max_agents(), bigger.max_agents);
+    for (const Ref<NavMeshAgent>& ref : agents_) {
+        NavMeshAgent* agent = ref.get();
+        if (agent == nullptr || !agent->id_.valid()) {
+            continue;
+        }
+        const glm::vec3 at = old->position(agent->id_);
+        const float facing = old->facing_yaw_degrees(agent->id_);
+        add_to_crowd(*agent, at);
+        if (agent->id_.valid()) {
+            crowd_->set_facing(agent->id_, facing);
         }
     }
 }
@@ -68,6 +216,10 @@ void NavigationSystem::join(NavMeshAgent& agent) {
     const Ref<NavMeshAgent> ref(&agent);
     if (std::find(agents_.begin(), agents_.end(), ref) == agents_.end()) {
         agents_.push_back(ref);
+    }
+    if (started_ && !mesh_attempted_) {
+        make_mesh();  // also places the agents that joined
+        return;
     }
     if (crowd_) {
         add_to_crowd(agent, agent.object().position());
@@ -103,6 +255,9 @@ void NavigationSystem::rejoin(NavMeshAgent& agent) {
 }
 
 void NavigationSystem::add_to_crowd(NavMeshAgent& agent, const glm::vec3& position) {
+    if (crowd_->agent_count() >= crowd_->max_agents()) {
+        grow_crowd();
+    }
     nav::AgentParams params = agent.crowd_params();
     params.facing_yaw_degrees = yaw_degrees_of(agent.object());
     agent.id_ = crowd_->add_agent(position, params);  // logs why when it cannot

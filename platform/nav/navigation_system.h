@@ -1,9 +1,15 @@
 #pragma once
-// The scene's navigation: builds the nav mesh from the scene's static walkable geometry when
-// the scene starts, keeps every active NavMeshAgent in one crowd, advances the crowd in
-// scaled time after the frame calls and writes positions and facings back to the objects.
-// A scene without walkable geometry runs without a mesh: its agents report off-mesh.
+// The scene's navigation: when the scene starts with a NavMeshAgent anywhere in it (active or
+// not), loads the nav mesh baked beside the scene, or builds it from the scene's static
+// walkable geometry when there is no bake or the bake no longer matches (and says so in the
+// log); a scene without agents gets its mesh only when the first agent joins. Keeps every
+// active NavMeshAgent in one crowd that grows with the scene, advances the crowd in scaled
+// time after the frame calls and writes positions and facings back to the objects. A scene
+// without walkable geometry runs without a mesh: its agents report off-mesh.
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/debug_lines.h"
@@ -17,10 +23,22 @@ namespace triform {
 class Scene;
 class NavMeshAgent;
 
+// How the scene's mesh relates to the bake beside the scene file.
+enum class NavBakeState {
+    NotNeeded,  // no mesh was wanted (no agents) or the scene has no walkable geometry
+    Fresh,      // the mesh came from a bake that matches the scene
+    Stale,      // a bake is there but does not match (or is damaged); the mesh was built
+    Missing,    // no bake beside the scene; the mesh was built
+    NoPlace,    // the scene is not one of the build's (a file given by path); it was built
+};
+const char* to_string(NavBakeState state);
+
 class NavigationSystem : public SceneSystem, public DebugLineProvider {
   public:
+    // The crowd starts with room for the scene's agents and at least `min_agents`, and
+    // doubles when it fills up.
     explicit NavigationSystem(Scene& scene, const nav::NavMeshConfig& mesh_config = {},
-                              const nav::CrowdConfig& crowd_config = {.max_agents = 512});
+                              const nav::CrowdConfig& crowd_config = {.max_agents = 64});
 
     void on_scene_started() override;
     void after_frame(float delta_seconds) override;
@@ -32,6 +50,15 @@ class NavigationSystem : public SceneSystem, public DebugLineProvider {
     nav::NavCrowd* crowd() const { return crowd_.get(); }
     int agent_count() const { return static_cast<int>(agents_.size()); }
 
+    NavBakeState bake_state() const { return bake_state_; }
+    // The key of the geometry and settings the mesh was made from (0 without a mesh), and
+    // where the scene's bake lives (empty when it has no place).
+    std::uint64_t bake_key() const { return bake_key_; }
+    const std::filesystem::path& bake_file() const { return bake_file_; }
+    // Writes the mesh as the scene's bake. False with `error` when there is nothing to bake
+    // or the file cannot be written.
+    bool write_bake(std::string& error) const;
+
     // Called by agents as they become active and enabled, and as they stop being so.
     void join(NavMeshAgent& agent);
     void leave(NavMeshAgent& agent);
@@ -39,6 +66,9 @@ class NavigationSystem : public SceneSystem, public DebugLineProvider {
     void rejoin(NavMeshAgent& agent);
 
   private:
+    void make_mesh();
+    std::shared_ptr<nav::NavMesh> load_bake(std::uint64_t key);
+    void grow_crowd();
     void add_to_crowd(NavMeshAgent& agent, const glm::vec3& position);
     void follow_game_code_moves(NavMeshAgent& agent);
     // Slows the agent so it comes to rest at its stopping distance rather than overshooting.
@@ -51,6 +81,11 @@ class NavigationSystem : public SceneSystem, public DebugLineProvider {
     std::shared_ptr<nav::NavMesh> mesh_;
     std::unique_ptr<nav::NavCrowd> crowd_;
     std::vector<Ref<NavMeshAgent>> agents_;  // active and enabled, in the order they joined
+    bool started_ = false;
+    bool mesh_attempted_ = false;
+    NavBakeState bake_state_ = NavBakeState::NotNeeded;
+    std::uint64_t bake_key_ = 0;
+    std::filesystem::path bake_file_;
 };
 
 }  // namespace triform

@@ -75,6 +75,14 @@ TEST(TriformCheck, PassesOnTheBuildsContent) {
     EXPECT_NE(r.out.find("content ok"), std::string::npos) << r.out;
 }
 
+TEST(TriformCheck, TheCommittedNavigationBakesMatchTheirScenes) {
+    const CommandResult r = run_triform({"check"});
+    EXPECT_EQ(r.out.find(".navmesh"), std::string::npos)
+        << "a scene's static geometry or the nav mesh settings changed without a new bake: run "
+           "`build/app/triform bake` and commit content/scenes/*.navmesh\n"
+        << r.out;
+}
+
 TEST(TriformCheck, ListsEveryErrorOfABrokenSceneWithItsFile) {
     const CommandResult r = run_triform({"check", "--content", kSimData + "/broken_content"});
     EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
