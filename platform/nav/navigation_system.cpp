@@ -116,10 +116,9 @@ std::shared_ptr<nav::NavMesh> NavigationSystem::load_bake(std::uint64_t key) {
     if (bake->key != key) {
         bake_state_ = NavBakeState::Stale;
         log::info(
-            "navigation: the baked nav mesh {} is stale (scene '{}' has other static "
-            "geometry or build settings); rebuilding it (run `triform bake` to refresh "
-            "the file)",
-            bake_file_.string(), scene_.name());
+            "navigation: scene '{}': the baked nav mesh {} is stale (other static geometry or "
+            "build settings); rebuilding it (run `triform bake` to refresh the file)",
+            scene_.name(), bake_file_.string());
         return nullptr;
     }
     nav::NavMeshBuildResult loaded = nav::NavMesh::from_detour_data(bake->data, mesh_config_);

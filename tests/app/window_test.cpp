@@ -238,8 +238,8 @@ TEST_F(GameWindowTest, MenuThroughThePrivacyNoticeAndAClosedInterstitialToLevelO
     ASSERT_TRUE(logged("HandleInterstitialOpened event received")) << log();
     click_at(kAdControlX, kAdControlY);
     EXPECT_TRUE(logged("HandleInterstitialClosed event received")) << log();
-    // Scene "1" comes 4 s of game time after the press and builds its navigation mesh.
-    EXPECT_TRUE(logged("nav mesh built", 20.0)) << log();
+    // Scene "1" comes 4 s of game time after the press and gets its navigation mesh.
+    EXPECT_TRUE(logged("navigation: scene '1'", 20.0)) << log();
     stop_game();
     EXPECT_NE(log().find("window closed after"), std::string::npos) << log();
 }

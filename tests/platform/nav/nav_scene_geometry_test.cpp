@@ -122,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NavSceneFixture, AWallStandsInTheWayOfThePathAcrossTheFloor) {
     build_wall_level();
+    add_agent("Walker", {-10.0f, 0.0f, -5.0f});  // a scene gets its mesh for its agents
     start();
     ASSERT_NE(navigation().mesh(), nullptr);
     const NavPath path = navigation().mesh()->find_path({-10, 0, -5}, {-10, 0, 5});
