@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/game_app.h"
@@ -30,8 +31,8 @@ struct ParsedArgs {
     double screenshot_at = -1;
     bool debug_lines = false;
     glm::ivec2 size{1280, 720};
-    double seconds = -1;
-    double dt = -1;
+    std::optional<double> seconds;
+    std::optional<double> dt;
     double speed = 1.0;
     bool quiet_log = true;
     std::string error;
@@ -185,6 +186,7 @@ bool start_scene(GameApp& game, const ParsedArgs& p, std::string& error) {
 }
 
 // The --script file with --seconds and --dt applied over it; an empty script without a file.
+// The runner checks the shape and bounds of what comes out (SimRunner::validate).
 bool read_script(const ParsedArgs& p, const char* command, nlohmann::json& script) {
     script = nlohmann::json::object();
     if (!p.script.empty()) {
@@ -195,16 +197,21 @@ bool read_script(const ParsedArgs& p, const char* command, nlohmann::json& scrip
         }
         try {
             script = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
+            // Any of the library's errors (broken text, a number out of range), not only parse
+            // errors.
             std::cerr << command << ": " << p.script << ": broken JSON: " << e.what() << "\n";
             return false;
         }
     }
-    if (p.seconds >= 0) {
-        script["until"] = p.seconds;
+    if (!script.is_object()) {
+        return true;  // not a script: the runner says so on its error line
     }
-    if (p.dt > 0) {
-        script["dt"] = p.dt;
+    if (p.seconds) {
+        script["until"] = *p.seconds;
+    }
+    if (p.dt) {
+        script["dt"] = *p.dt;
     }
     return true;
 }

@@ -11,7 +11,6 @@
 #include "platform/core/log.h"
 #include "platform/nav/nav_module.h"
 #include "platform/physics/physics_module.h"
-#include "platform/physics/physics_runner_extensions.h"
 #include "platform/render/render_module.h"
 #include "platform/store/current_store.h"
 #include "platform/store/memory_store.h"
@@ -26,15 +25,11 @@ namespace triform {
 
 void register_all_types() {
     register_ui_types();
-    register_ui_runner_extensions();
     register_render_types();
     register_physics_types();
-    register_physics_runner_extensions();
     register_anim_types();
     register_audio_types();
     register_nav_types();
-    register_nav_runner_extensions();
-    register_ads_runner_extensions();
     register_game_types();
     register_demo_types();
     register_type<DemoPanel>("DemoPanel");

@@ -4,8 +4,6 @@
 //
 //   install_ads(engine, settings);        // before making scenes: provider + services, and
 //                                         // every scene gets an AdsPumpSystem
-//   register_ads_runner_extensions();     // runner actions ads_outcome, ads_ready_after,
-//                                         // ads_press; query ads
 //
 // Touches: the drawn ads take the presses that land on them (the whole screen under a
 // full-screen ad, the banner strip otherwise) through Input's touch shields, so nothing of
@@ -61,8 +59,5 @@ void install_ads(Engine& engine, const Settings& settings);
 void install_ads(Engine& engine, TestAdsProvider& provider);
 // Draws the provider's screen through the scene's overlay (the scene must have a UiSystem).
 void draw_test_ads(Scene& scene, const TestAdsScreen& screen, glm::vec2 screen_size);
-
-// Idempotent.
-void register_ads_runner_extensions();
 
 }  // namespace triform

@@ -8,7 +8,5 @@ class Engine;
 void register_nav_types();
 // Gives every scene the engine makes from now on its own NavigationSystem (idempotent).
 void install_navigation(Engine& engine);
-// Adds the runner query "agent": {on_mesh, destination, remaining_distance, velocity}.
-void register_nav_runner_extensions();
 
 }  // namespace triform

@@ -3,15 +3,11 @@
 // timed input script and prints the state it is asked for as JSON lines.
 //
 // Script: { "dt": 0.0166667, "until": 12.0, "actions": [ {"at": 0.5, "do": "...", ...}, ... ] }
-// Times are unscaled simulated seconds. Actions due at a frame run before that frame.
-// Built-in actions: touch, mouse, key, call, set, set_static, place, store, save_store,
-// load_scene, time_scale, query. Modules add more (click, pointer_down, pointer_up, ...).
-// Queries (in {"do": "query", "get": [...]}): active, active_self, exists, position,
-// rotation, field, static, store_int, store_text, log, scene, time, time_scale; modules add
-// more (fill, text, contacts, ...).
+// Times are unscaled simulated seconds. Actions due at a frame run before that frame. The
+// actions and queries are those of runner_table() (runner_table.h); README.md lists them.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -19,22 +15,27 @@
 namespace triform {
 
 class Engine;
-class Component;
-class SceneObject;
 class Input;
 class KeyValueStore;
+class RunnerArgs;
+
+// What a script may ask for; anything outside is a script error, never a hang or a NaN.
+struct RunnerLimits {
+    static constexpr double kMinDt = 0.001;  // seconds per frame
+    static constexpr double kMaxDt = 1.0;
+    static constexpr double kMaxSeconds = 86400.0;      // "at" and "until": one day of game time
+    static constexpr double kMaxFrames = 10'000'000.0;  // until / dt
+    static constexpr std::size_t kMaxDepth = 256;       // nesting of the script's JSON
+    static constexpr double kMaxPixels = 100000.0;      // touch, mouse and tap coordinates
+    static constexpr int kMaxFinger = 99;
+    static constexpr int kMaxMouseButton = 2;
+    static constexpr float kMaxCoordinate = 1.0e6f;  // place: metres from the origin
+    static constexpr float kMaxDegrees = 36000.0f;   // place: Euler angles
+    static constexpr double kMaxTimeScale = 100.0;
+};
 
 class SimRunner {
   public:
-    using Action =
-        std::function<bool(SimRunner&, const nlohmann::json& action, std::string& error)>;
-    using Query = std::function<bool(SimRunner&, const nlohmann::json& request,
-                                     nlohmann::json& value, std::string& error)>;
-
-    // Module extensions, registered once at start.
-    static void register_action(std::string name, Action action);
-    static void register_query(std::string name, Query query);
-
     SimRunner(Engine& engine, Input& input, KeyValueStore& store, std::ostream& out);
 
     // Runs the script to its end. Returns 0, or 2 after printing an error naming the action.
@@ -49,7 +50,7 @@ class SimRunner {
     bool finished() const;
     void frame_done();
     double frame_seconds() const { return dt_; }
-    // Checks a script's shape (fields, known actions) before anything runs.
+    // Checks a script's shape (fields, bounds, known actions, nesting) before anything runs.
     bool validate(const nlohmann::json& script, std::string& error) const;
 
     // Called after every frame (screenshots hook in here).
@@ -61,14 +62,13 @@ class SimRunner {
     Input& input() { return input_; }
     KeyValueStore& store() { return store_; }
     double now() const { return now_; }
+    std::ostream& out() { return out_; }
 
-    // Helpers for actions and queries: an object by path from a root, a component by type.
-    SceneObject* object_at(const nlohmann::json& request, const char* key, std::string& error);
-    Component* component_at(const nlohmann::json& request, std::string& error);
+    // The "query" action: answers each request of "get" and prints them as one line.
+    bool print_query(RunnerArgs& args);
 
   private:
     bool apply(const nlohmann::json& action, std::string& error);
-    bool run_query(const nlohmann::json& action, std::string& error);
 
     Engine& engine_;
     Input& input_;

@@ -3,8 +3,6 @@
 //
 //   register_ui_types();                // Canvas, UiRect, Image, Text, Button, ScreenElement
 //   install_ui(engine);                 // before making scenes: every scene gets a UiSystem
-//   register_ui_runner_extensions();    // runner actions click/pointer_down/pointer_up/tap,
-//                                       // queries fill/text/interactable/button_rect
 //   engine.scene()->system<UiSystem>()->build_draw_list(screen, commands);   // each frame
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -15,7 +13,6 @@
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/ui/ui_runner_extensions.h"
 #include "platform/ui/ui_system.h"
 
 namespace triform {

@@ -228,6 +228,57 @@ INSTANTIATE_TEST_SUITE_P(
                       "can't read script /nonexistent/script.json"}),
     [](const testing::TestParamInfo<BadInvocation>& info) { return std::string(info.param.what); });
 
+// Script files the command reads, alone or with --seconds and --dt laid over them: each bad one
+// stops with exit code 2 and one JSON error line, never an abort.
+struct BadScriptFile {
+    const char* what;
+    const char* text;  // the script file's content
+    std::vector<std::string> extra_args;
+    const char* message;  // expected in the output
+};
+
+void PrintTo(const BadScriptFile& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class TriformSimBadScript : public testing::TestWithParam<BadScriptFile> {};
+
+TEST_P(TriformSimBadScript, ExitsWithCodeTwoAndAClearError) {
+    const BadScriptFile& c = GetParam();
+    const std::filesystem::path file =
+        std::filesystem::path(testing::TempDir()) /
+        ("triform_bad_script_" + std::to_string(::getpid()) + "_" + c.what + ".json");
+    std::ofstream(file) << c.text;
+    std::vector<std::string> args = {"sim", "--scene", "demo", "--script", file.string()};
+    args.insert(args.end(), c.extra_args.begin(), c.extra_args.end());
+    const CommandResult r = run_triform(args);
+    std::filesystem::remove(file);
+    EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << r.out << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, TriformSimBadScript,
+    testing::Values(
+        BadScriptFile{
+            "ArrayWithSeconds", "[1, 2]", {"--seconds", "1"}, "a script is a JSON object"},
+        BadScriptFile{"NumberWithDt", "5", {"--dt", "0.02"}, "a script is a JSON object"},
+        BadScriptFile{"TextWithSeconds", "\"go\"", {"--seconds", "1"}, "a script is a JSON object"},
+        BadScriptFile{"NumberTooLargeForADouble", R"({"until": 1e400})", {}, "broken JSON"},
+        BadScriptFile{"TinyDtOption",
+                      "{}",
+                      {"--dt", "1e-9", "--seconds", "1"},
+                      "dt: expected a positive number of seconds from 0.001 to 1"},
+        BadScriptFile{"HugeSecondsOption",
+                      "{}",
+                      {"--seconds", "1e300"},
+                      "until: expected seconds from 0 to 86400"},
+        BadScriptFile{"MouseButtonAsText",
+                      R"({"actions": [{"at": 0, "do": "mouse", "button": "left", "down": true}]})",
+                      {},
+                      "action 'mouse' at 0 s: button: expected a whole number from 0 to 2"}),
+    [](const testing::TestParamInfo<BadScriptFile>& info) { return std::string(info.param.what); });
+
 }  // namespace
 }  // namespace triform
 

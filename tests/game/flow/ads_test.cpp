@@ -337,7 +337,6 @@ TEST_F(AdsTest, TheProviderDrawsWhatItShowsOverTheInterface) {
 }
 
 TEST_F(AdsTest, RunnerScriptsTheOutcomeAndReadsTheScreen) {
-    register_ads_runner_extensions();
     build();
     const auto run = [&](const char* script, std::vector<nlohmann::json>& lines) {
         std::ostringstream out;

@@ -270,7 +270,7 @@ TEST_F(AdsTouchTest, ResizingTheScreenMovesTheDrawnAndPressedControls) {
 
 class AdsPressRunnerTest : public AdsTouchTest {
   protected:
-    AdsPressRunnerTest() { register_ads_runner_extensions(); }
+    AdsPressRunnerTest() = default;
 
     int run(const std::string& control) {
         std::ostringstream out;

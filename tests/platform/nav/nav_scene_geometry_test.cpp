@@ -177,7 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NoMeshCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NavSceneFixture, RunnerQueryReadsTheAgent) {
-    register_nav_runner_extensions();
     build_wall_level();
     NavMeshAgent& agent = add_agent("Walker", {-15.0f, 0.0f, -10.0f});
     add_box("Crate", {0.0f, 0.5f, -15.0f}, glm::vec3(1.0f));

@@ -342,7 +342,60 @@ INSTANTIATE_TEST_SUITE_P(
             "SimProbe has no field 'nope'"},
         ErrorCase{"UnknownQuery",
                   R"({"at": 0.2, "do": "query", "get": [{"colour": "level/Probe"}]})",
-                  "unknown query 'colour'"}),
+                  "unknown query 'colour'"},
+        // Values of the wrong type or out of range: a clear error, never an abort, a wrapped
+        // integer or a NaN position.
+        ErrorCase{"MouseButtonAsText",
+                  R"({"at": 0.2, "do": "mouse", "button": "left", "down": true})",
+                  "button: expected a whole number from 0 to 2, got \"left\""},
+        ErrorCase{"MouseButtonHuge", R"({"at": 0.2, "do": "mouse", "button": 1e300, "down": true})",
+                  "button: expected a whole number from 0 to 2, got 1e+300"},
+        ErrorCase{"MouseDownAsNumber", R"({"at": 0.2, "do": "mouse", "x": 5, "y": 5, "down": 1})",
+                  "down: expected true or false, got 1"},
+        ErrorCase{"KeyDownAsText", R"({"at": 0.2, "do": "key", "key": "Z", "down": "yes"})",
+                  "down: expected true or false, got \"yes\""},
+        ErrorCase{
+            "TouchFingerHuge",
+            R"({"at": 0.2, "do": "touch", "finger": 1e300, "phase": "began", "x": 1, "y": 1})",
+            "finger: expected a whole number from 0 to 99, got 1e+300"},
+        ErrorCase{"TouchFingerFraction",
+                  R"({"at": 0.2, "do": "touch", "finger": 0.5, "phase": "began", "x": 1, "y": 1})",
+                  "finger: expected a whole number"},
+        ErrorCase{"TouchAtAHugePixel",
+                  R"({"at": 0.2, "do": "touch", "finger": 0, "phase": "began", "x": 1e39, "y": 1})",
+                  "x: expected a number from -100000 to 100000"},
+        ErrorCase{"PlaceAtAHugePosition",
+                  R"({"at": 0.2, "do": "place", "path": "level/Probe", "position": [1e39, 0, 0]})",
+                  "position: expected [x, y, z], each a number from -1e+06 to 1e+06"},
+        ErrorCase{"PlaceWithAHugeRotation",
+                  R"({"at": 0.2, "do": "place", "path": "level/Probe", "rotation": [0, 1e300, 0]})",
+                  "rotation: expected [x, y, z]"},
+        ErrorCase{"PlaceActiveAsNumber",
+                  R"({"at": 0.2, "do": "place", "path": "level/Probe", "active": 1})",
+                  "active: expected true or false"},
+        ErrorCase{"TimeScaleHuge", R"({"at": 0.2, "do": "time_scale", "value": 1e39})",
+                  "value: expected a number from 0 to 100"},
+        ErrorCase{"TimeScaleNegative", R"({"at": 0.2, "do": "time_scale", "value": -1})",
+                  "value: expected a number from 0 to 100"},
+        ErrorCase{"StoreIntOutOfRange",
+                  R"({"at": 0.2, "do": "store", "key": "coins", "int": 99999999999})",
+                  "int: expected a whole number from -2147483648 to 2147483647"},
+        ErrorCase{"StoreIntAsText", R"({"at": 0.2, "do": "store", "key": "coins", "int": "5"})",
+                  "int: expected a whole number"},
+        ErrorCase{
+            "OpIntArgumentHuge",
+            R"({"at": 0.2, "do": "call", "path": "level/Probe", "component": "SimProbe", "op": "AddPoints", "arg": 1e300})",
+            "arg: expected int, got 1e+300"},
+        ErrorCase{
+            "OpIntArgumentBeyondInt",
+            R"({"at": 0.2, "do": "call", "path": "level/Probe", "component": "SimProbe", "op": "AddPoints", "arg": 4294967296})",
+            "arg: expected int"},
+        ErrorCase{"LoadSceneNameAsNumber", R"({"at": 0.2, "do": "load_scene", "name": 1})",
+                  "name: expected text, got 1"},
+        ErrorCase{"TapFingerHuge", R"({"at": 0.2, "do": "tap", "x": 1, "y": 1, "finger": 1e300})",
+                  "finger: expected a whole number from 0 to 99"},
+        ErrorCase{"QueryPathAsNumber", R"({"at": 0.2, "do": "query", "get": [{"active": 5}]})",
+                  "active: expected text, got 5"}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.what); });
 
 struct BadScript {
@@ -381,12 +434,56 @@ INSTANTIATE_TEST_SUITE_P(
             "AtAsText",
             R"({"actions": [{"at": 0, "do": "query", "get": [{"scene": true}]}, {"at": "soon", "do": "query"}]})",
             "actions[1]: at: expected seconds"},
+        // Bounds of the run itself: a frame time too small to finish, times too far to
+        // reach, a run of more frames than the runner steps.
+        BadScript{"DtTiny", R"({"dt": 1e-9, "until": 1})",
+                  "dt: expected a positive number of seconds from 0.001 to 1, got 1e-09"},
+        BadScript{"DtHuge", R"({"dt": 1e300})", "dt: expected a positive number of seconds"},
+        BadScript{"UntilHuge", R"({"until": 1e300})",
+                  "until: expected seconds from 0 to 86400, got 1e+300"},
+        BadScript{"UntilNegative", R"({"until": -1})", "until: expected seconds from 0 to 86400"},
+        BadScript{"ActionAtAHugeTimeWithoutUntil",
+                  R"({"actions": [{"at": 1e300, "do": "query", "get": [{"scene": true}]}]})",
+                  "actions[0]: at: expected seconds from 0 to 86400, got 1e+300"},
+        BadScript{"ActionAtANegativeTime",
+                  R"({"actions": [{"at": -5, "do": "query", "get": [{"scene": true}]}]})",
+                  "actions[0]: at: expected seconds from 0 to 86400"},
+        BadScript{"TooManyFrames", R"({"dt": 0.001, "until": 86400})", "more than 1e+07 frames"},
         BadScript{"UnknownAction",
                   R"({"actions": [{"at": 0, "do": "query", "get": [{"scene": true}]},
                                   {"at": 0.1, "do": "call", "path": "level/Probe", "component": "SimProbe", "op": "AddScore"},
                                   {"at": 1, "do": "dance"}]})",
                   "actions[2]: unknown action 'dance'"}),
     [](const testing::TestParamInfo<BadScript>& info) { return std::string(info.param.what); });
+
+// A value nested 100,000 deep (in an action's field, and as the action list itself) is refused
+// before anything copies, prints or walks it recursively.
+TEST_F(SimRunnerTest, ValuesNestedTooDeepAreRefusedWithoutOverflowingTheStack) {
+    const std::size_t depth = 100000;
+    const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+    for (const std::string& script :
+         {R"({"actions": [{"at": 0, "do": "set", "path": "level/Probe", "component": "SimProbe",
+                          "field": "score", "value": )" +
+              deep + "}]}",
+          R"({"actions": )" + deep + "}"}) {
+        const RunResult r = run(script);
+        EXPECT_EQ(r.exit_code, 2);
+        ASSERT_EQ(r.lines.size(), 1u);
+        EXPECT_EQ(r.lines[0]["error"], "the script nests deeper than 256 levels");
+        EXPECT_EQ(probe().score, 5);
+    }
+}
+
+// The table checks every action the same way: a rejected field leaves the earlier ones of the
+// same action unapplied too.
+TEST_F(SimRunnerTest, ARejectedFieldLeavesTheWholeActionUnapplied) {
+    const RunResult r = run(R"({"actions": [
+        {"at": 0, "do": "place", "path": "level/Spinner", "position": [7, 7, 7], "rotation": [0, 1e39, 0]}
+    ]})");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(app_->engine().scene()->find_path("level/Spinner")->position(),
+              glm::vec3(1.0f, 2.0f, 3.0f));
+}
 
 }  // namespace
 }  // namespace triform

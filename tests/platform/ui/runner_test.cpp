@@ -19,7 +19,6 @@ class RunnerTest : public UiFixture {
         : hud_(make_canvas("HUD")),
           buy_(make_button("Buy", hud_.object(), {100, 100, 200, 60})),
           shop_(scene().create_object("Shop").add_component<ShopProbe>()) {
-        register_ui_runner_extensions();
         SceneObject& bar = make_element("Health", hud_.object(), {0, 680, 300, 20});
         bar.add_component<Image>();
         make_element("Coins", hud_.object(), {1000, 680, 200, 30}).add_component<Text>().text = "7";

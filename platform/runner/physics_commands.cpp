@@ -1,15 +1,15 @@
-#include "platform/physics/physics_runner_extensions.h"
-
+// Runner query {"contacts": "object/path"}: the paths of what the object's colliders touch now
+// (triggers and collisions).
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
-#include "platform/runner/sim_runner.h"
+#include "platform/runner/runner_args.h"
+#include "platform/runner/runner_table.h"
 
 namespace triform {
 
-void register_physics_runner_extensions() {
-    SimRunner::register_query("contacts", [](SimRunner& runner, const nlohmann::json& request,
-                                             nlohmann::json& value, std::string& error) {
-        SceneObject* object = runner.object_at(request, "contacts", error);
+void add_physics_commands(RunnerTable& table) {
+    table.add_query("contacts", [](RunnerArgs& a, nlohmann::json& value) {
+        SceneObject* object = a.object("contacts");
         if (object == nullptr) {
             return false;
         }

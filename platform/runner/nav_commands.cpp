@@ -1,10 +1,12 @@
+// Runner query {"agent": "object/path"}: its navigation agent's {on_mesh, destination,
+// remaining_distance, velocity}.
 #include <cmath>
 #include <string>
 
 #include "platform/core/scene_object.h"
 #include "platform/nav/nav_mesh_agent.h"
-#include "platform/nav/nav_module.h"
-#include "platform/runner/sim_runner.h"
+#include "platform/runner/runner_args.h"
+#include "platform/runner/runner_table.h"
 
 namespace triform {
 namespace {
@@ -15,15 +17,14 @@ json vec_json(const glm::vec3& v) {
     return json::array({v.x, v.y, v.z});
 }
 
-bool agent_query(SimRunner& runner, const json& request, json& value, std::string& error) {
-    SceneObject* object = runner.object_at(request, "agent", error);
+bool agent_query(RunnerArgs& a, json& value) {
+    SceneObject* object = a.object("agent");
     if (object == nullptr) {
         return false;
     }
     const NavMeshAgent* agent = object->get_component<NavMeshAgent>();
     if (agent == nullptr) {
-        error = "object '" + object->path() + "' has no NavMeshAgent";
-        return false;
+        return a.fail("object '" + object->path() + "' has no NavMeshAgent");
     }
     const float remaining = agent->remaining_distance();
     value = {{"on_mesh", agent->is_on_nav_mesh()},
@@ -36,8 +37,8 @@ bool agent_query(SimRunner& runner, const json& request, json& value, std::strin
 
 }  // namespace
 
-void register_nav_runner_extensions() {
-    SimRunner::register_query("agent", agent_query);
+void add_nav_commands(RunnerTable& table) {
+    table.add_query("agent", agent_query);
 }
 
 }  // namespace triform

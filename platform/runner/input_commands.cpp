@@ -1,0 +1,85 @@
+// Runner actions that reach Input as a player's fingers, mouse and keys would.
+#include "platform/input/input.h"
+#include "platform/runner/runner_args.h"
+#include "platform/runner/runner_table.h"
+#include "platform/runner/sim_runner.h"
+
+namespace triform {
+namespace {
+
+glm::vec2 pixel(RunnerArgs& a) {
+    const double x = a.number("x", -RunnerLimits::kMaxPixels, RunnerLimits::kMaxPixels);
+    const double y = a.number("y", -RunnerLimits::kMaxPixels, RunnerLimits::kMaxPixels);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+bool touch(RunnerArgs& a) {
+    const int finger = static_cast<int>(a.integer("finger", 0, RunnerLimits::kMaxFinger));
+    const std::string phase = a.text("phase");
+    if (!a.ok()) {
+        return false;
+    }
+    if (phase == "cancelled" || phase == "canceled") {
+        a.input().finger_cancel(finger);
+        return true;
+    }
+    if (phase != "began" && phase != "moved" && phase != "ended") {
+        return a.fail("phase must be began, moved, ended or cancelled");
+    }
+    const glm::vec2 at = pixel(a);
+    if (!a.ok()) {
+        return false;
+    }
+    if (phase == "began") {
+        a.input().finger_down(finger, at);
+    } else if (phase == "moved") {
+        a.input().finger_move(finger, at);
+    } else {
+        a.input().finger_up(finger, at);
+    }
+    return true;
+}
+
+bool mouse(RunnerArgs& a) {
+    const bool moves = a.has("x") || a.has("y");
+    const glm::vec2 at = moves ? pixel(a) : glm::vec2(0.0f);
+    const bool presses = a.has("down");
+    const bool down = presses && a.flag("down");
+    const int button = a.has("button")
+                           ? static_cast<int>(a.integer("button", 0, RunnerLimits::kMaxMouseButton))
+                           : 0;
+    if (!a.ok()) {
+        return false;
+    }
+    if (moves) {
+        a.input().mouse_move(at);
+    }
+    if (presses) {
+        a.input().mouse_button_event(button, down);
+    }
+    return true;
+}
+
+bool key(RunnerArgs& a) {
+    const std::string name = a.text("key");
+    const bool down = !a.has("down") || a.flag("down");
+    if (!a.ok()) {
+        return false;
+    }
+    Key key = Key::Escape;
+    if (!key_from_name(name, key)) {
+        return a.fail("unknown key '" + name + "'");
+    }
+    a.input().key_event(key, down);
+    return true;
+}
+
+}  // namespace
+
+void add_input_commands(RunnerTable& table) {
+    table.add_action("touch", touch);
+    table.add_action("mouse", mouse);
+    table.add_action("key", key);
+}
+
+}  // namespace triform
