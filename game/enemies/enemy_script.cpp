@@ -4,6 +4,8 @@
 
 #include "game/common/find_object.h"
 #include "game/common/names.h"
+#include "game/enemies/ai/ai_behavior.h"
+#include "game/enemies/ai/sensor_triggered_behavior_manager.h"
 #include "game/enemies/battle_behavior.h"
 #include "game/enemies/enemy_handler.h"
 #include "game/enemies/steering_math.h"
@@ -199,6 +201,17 @@ Routine EnemyScript::dead() {
     if (!submarine) {
         if (auto* battle = object().get_component<BattleBehavior>()) {
             battle->set_enabled(false);
+        }
+        // A robot that also walks a patrol: its state manager would bring a state back, and
+        // the patrol would walk the body on while it falls.
+        if (auto* manager = object().get_component<SensorTriggeredBehaviorManager>()) {
+            manager->cancel_invoke();  // its sensor checks would switch a state back on
+            manager->set_enabled(false);
+        }
+        std::vector<AIBehavior*> states;
+        object().get_components_in_children(states);
+        for (AIBehavior* state : states) {
+            state->set_enabled(false);
         }
         if (SceneObject* model = enemyrobo.get()) {
             if (auto* clips = model->get_component<Animation>()) {

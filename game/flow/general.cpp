@@ -188,9 +188,8 @@ void General::Nextt() {
     show_loading_indicators();
     const std::string current = active_scene_name();
     advance_stored_level(current);
-    load_scene(fmt::format("{}", level_number_of_scene(current) + 1));
+    load_next_level(current);
     engine().set_time_scale(1.0f);
-    // Global audio stays paused: the next level's intro resumes it.
 }
 
 void General::Rateus() {
@@ -272,7 +271,7 @@ void General::on_frame() {
     if (a) {
         const std::string current = active_scene_name();
         advance_stored_level(current);
-        load_scene(fmt::format("{}", level_number_of_scene(current) + 1));
+        load_next_level(current);
         engine().set_time_scale(1.0f);
         a = false;
     }
@@ -412,6 +411,21 @@ std::string General::active_scene_name() const {
         return app->active_scene_name();
     }
     return engine().active_scene_name();
+}
+
+void General::load_next_level(std::string_view current) {
+    const std::string next = fmt::format("{}", level_number_of_scene(current) + 1);
+    const ContentSource* content = engine().content();
+    if (content == nullptr || content->has_scene(next)) {
+        // Global audio stays paused: the next level's intro resumes it.
+        load_scene(next);
+        return;
+    }
+    // After the last level of the build there is no next one: a dead loading panel would
+    // hold the player for good, so the campaign ends in the menu.
+    log::info("General: no level \"{}\" after \"{}\"; back to the menu", next, current);
+    Audio::set_paused(false);
+    load_scene(kHomeScene);
 }
 
 void General::load_scene(std::string_view name) {

@@ -103,6 +103,8 @@ class General : public Behaviour {
     void set_level_main_canvas_active(bool active);
     void set_minimap_canvas_enabled(bool enabled);
     std::string active_scene_name() const;
+    // Scene n + 1 of the running level n, or "Home" when the build has no such scene.
+    void load_next_level(std::string_view current);
     void load_scene(std::string_view name);
 
     // The completion routine runs at most once per level.

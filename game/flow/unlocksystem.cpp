@@ -2,9 +2,12 @@
 
 #include "game/flow/stored_progress.h"
 #include "platform/audio/audio_runtime.h"
+#include "platform/core/content_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_object.h"
 #include "platform/store/current_store.h"
+#include "platform/ui/button.h"
 
 namespace triform {
 
@@ -42,16 +45,37 @@ void unlocksystem::RewardUser() {
 
 void unlocksystem::VideoResume() {}
 
-// The first entry is level 1, always open: its lock is never touched.
+namespace {
+
+// The level button a lock covers: the lock overlay sits on its button, which is named like
+// the scene it loads.
+Button* button_under(const levels& entry) {
+    SceneObject* lock = entry.locks.get();
+    SceneObject* parent = lock != nullptr ? lock->parent() : nullptr;
+    return parent != nullptr ? parent->get_component<Button>() : nullptr;
+}
+
+}  // namespace
+
+// The first entry is level 1, always open by the stored level: its lock is only shown when
+// its scene is missing. A locked button ignores taps (the lock alone would let a tap through
+// to the button under it), and so does a button whose scene the build does not hold.
 void unlocksystem::lock_pass() {
-    for (std::size_t i = 1; i < level.size(); ++i) {
-        const int stored = current_store().get_int(stored_keys::kLevel, 0);
+    const ContentSource* content = engine().content();
+    for (std::size_t i = 0; i < level.size(); ++i) {
         levels& entry = level[i];
-        const bool locked = stored < entry.levelnum;
-        if (entry.locks) {
-            entry.locks->set_active(locked);
+        Button* button = button_under(entry);
+        const bool missing =
+            button != nullptr && content != nullptr && !content->has_scene(button->object().name());
+        const int stored = current_store().get_int(stored_keys::kLevel, 0);
+        const bool locked = i > 0 && stored < entry.levelnum;
+        if (entry.locks && (i > 0 || missing)) {
+            entry.locks->set_active(locked || missing);
         }
-        if (!locked) {
+        if (button != nullptr) {
+            button->interactable = !locked && !missing;
+        }
+        if (i > 0 && !locked) {
             // The level this entry opens, so that the next reward stores the one after it.
             highestUnlocked = static_cast<int>(i) + 1;
         }

@@ -1,5 +1,6 @@
-// Level 1 as built from content/: it loads cleanly, holds every object, tag and resource the
-// behaviours look up by name, binds its buttons to operations that exist, and runs.
+// Every level of the campaign as built from content/: it loads cleanly, holds every object, tag
+// and resource the behaviours look up by name, binds its buttons to operations that exist,
+// places its enemies out of reach of the start, and runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 #include "game/player/robot_handler.h"
 #include "game/player/water_trigger.h"
 #include "platform/core/log.h"
+#include "platform/nav/navigation_system.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/physics_queries.h"
 #include "platform/render/render_module.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -23,8 +26,6 @@
 
 namespace triform {
 namespace {
-
-constexpr const char* kLevelScene = "1";
 
 void walk(SceneObject* object, const std::function<void(SceneObject&)>& visit) {
     if (object == nullptr) {
@@ -58,7 +59,7 @@ std::vector<std::string> errors_in_log() {
 // The level intro's length plus a frame's margin.
 constexpr double kIntroSeconds = 8.6;
 
-class LevelContent : public GameFixture {
+class LevelContent : public GameFixture, public testing::WithParamInterface<const char*> {
   protected:
     LevelContent() {
         register_render_types();
@@ -69,10 +70,15 @@ class LevelContent : public GameFixture {
         std::vector<std::string> errors;
         auto catalog = ContentCatalog::open(TRIFORM_CONTENT_DIR, errors);
         ASSERT_NE(catalog, nullptr) << testing::PrintToString(errors);
-        ASSERT_TRUE(catalog->has_scene(kLevelScene));
+        ASSERT_TRUE(catalog->has_scene(GetParam()));
         log::drain_recorded();
-        load_scene(kLevelScene);
+        load_scene(GetParam());
         step();
+        // Levels 4 and 5 hold their intro behind a panel until the player closes it.
+        if (SceneObject* go = scene().find_path("WelcomeCanvas/WellDonePanel/Box/GoButton");
+            go != nullptr && go->active_in_hierarchy()) {
+            go->get_component<Button>()->fire(ButtonEvent::Click);
+        }
         step_seconds(kIntroSeconds);  // the intro switches the play area on
         level_ = FindObject::Find(find("PlayerRig"), "level");
         ASSERT_NE(level_, nullptr);
@@ -83,12 +89,12 @@ class LevelContent : public GameFixture {
     SceneObject* level_ = nullptr;
 };
 
-TEST_F(LevelContent, SceneOneAndEveryTemplateBuildWithoutErrors) {
+TEST_P(LevelContent, SceneAndEveryTemplateBuildWithoutErrors) {
     std::vector<std::string> errors;
     auto catalog = ContentCatalog::open(TRIFORM_CONTENT_DIR, errors);
     ASSERT_NE(catalog, nullptr) << testing::PrintToString(errors);
-    auto scene = engine().make_scene(kLevelScene);
-    EXPECT_TRUE(catalog->build_scene(*scene, kLevelScene, errors));
+    auto scene = engine().make_scene(GetParam());
+    EXPECT_TRUE(catalog->build_scene(*scene, GetParam(), errors));
     EXPECT_TRUE(errors.empty()) << testing::PrintToString(errors);
     // Every template of the build on its own, as a spawn builds it.
     for (const std::string& name : catalog->template_names()) {
@@ -101,7 +107,7 @@ TEST_F(LevelContent, SceneOneAndEveryTemplateBuildWithoutErrors) {
     }
 }
 
-TEST_F(LevelContent, HoldsTheObjectsTheBehavioursFindByName) {
+TEST_P(LevelContent, HoldsTheObjectsTheBehavioursFindByName) {
     load_level();
     for (const char* name : {"General",
                              "RobotHandler",
@@ -168,7 +174,7 @@ TEST_F(LevelContent, HoldsTheObjectsTheBehavioursFindByName) {
     EXPECT_FALSE(below_level("Robot1")->active_self());
 }
 
-TEST_F(LevelContent, TagsPlayerEnemiesAndJoysticks) {
+TEST_P(LevelContent, TagsPlayerEnemiesAndJoysticks) {
     load_level();
     const auto players = scene().find_all_with_tag("Player");
     ASSERT_EQ(players.size(), 1u);
@@ -177,17 +183,22 @@ TEST_F(LevelContent, TagsPlayerEnemiesAndJoysticks) {
     EXPECT_EQ(players[0]->layer(), 0);
 
     const auto enemies = scene().find_all_with_tag("enemy");
-    EXPECT_GE(enemies.size(), 4u);
-    EXPECT_LE(enemies.size(), 6u);
+    const bool first_level = std::string_view(GetParam()) == "1";
+    if (first_level) {
+        EXPECT_GE(enemies.size(), 4u);
+        EXPECT_LE(enemies.size(), 6u);
+    } else {
+        EXPECT_GE(enemies.size(), 6u);
+    }
     for (SceneObject* enemy : enemies) {
         // Out of range of the start (an enemy engages within 40 units), so the player is not
-        // under fire the moment play begins, and far enough from the others to be met one
-        // at a time; inside the fences.
+        // under fire the moment play begins; inside the fences. In the first level they are
+        // also far enough from each other to be met one at a time; later levels have groups.
         const float distance = glm::length(enemy->position());
         EXPECT_GT(distance, 40.0f) << enemy->name();
-        EXPECT_LT(distance, 100.0f) << enemy->name();
+        EXPECT_LT(distance, 150.0f) << enemy->name();
         for (SceneObject* other : enemies) {
-            if (other != enemy) {
+            if (first_level && other != enemy) {
                 EXPECT_GT(glm::distance(enemy->position(), other->position()), 40.0f)
                     << enemy->name() << " and " << other->name();
             }
@@ -223,7 +234,7 @@ TEST_F(LevelContent, TagsPlayerEnemiesAndJoysticks) {
                     0.19f);
 }
 
-TEST_F(LevelContent, CameraSetsHoldFiveCamerasWithOneShownPerSet) {
+TEST_P(LevelContent, CameraSetsHoldFiveCamerasWithOneShownPerSet) {
     load_level();
     auto* general = below_level("General")->get_component<General>();
     ASSERT_NE(general, nullptr);
@@ -246,7 +257,7 @@ TEST_F(LevelContent, CameraSetsHoldFiveCamerasWithOneShownPerSet) {
     EXPECT_EQ(main_cameras, 1) << "one camera follows the Robot at a time";
 }
 
-TEST_F(LevelContent, EveryButtonBindingNamesAnExistingOperation) {
+TEST_P(LevelContent, EveryButtonBindingNamesAnExistingOperation) {
     load_level();
     int bindings = 0;
     std::vector<std::string> found_ops;
@@ -301,7 +312,47 @@ TEST_F(LevelContent, EveryButtonBindingNamesAnExistingOperation) {
     }
 }
 
-TEST_F(LevelContent, WaterVolumeReachesTheTransformButtons) {
+// The way in to every enemy: a navigation path from the start, and on its last 30 units a
+// place from which a level shot at the Robot's gun height reaches the enemy's body first, so
+// no enemy stands behind a wall that stops the player's shots.
+TEST_P(LevelContent, EveryEnemyIsReachableAndCanBeShotOnTheWayIn) {
+    load_level();
+    auto* navigation = scene().system<NavigationSystem>();
+    ASSERT_NE(navigation, nullptr);
+    const nav::NavMesh* mesh = navigation->mesh();
+    ASSERT_NE(mesh, nullptr);
+    const glm::vec3 start = below_level("Robot")->position();
+    constexpr float kGunHeight = 1.3f;
+    for (SceneObject* enemy : scene().find_all_with_tag("enemy")) {
+        const glm::vec3 target = enemy->position();
+        const nav::NavPath path = mesh->find_path(start, target, {2.0f, 4.0f, 2.0f});
+        ASSERT_EQ(path.status, nav::NavPath::Status::Complete) << enemy->name() << " unreachable";
+        // Walk the path back from its end in one-unit steps.
+        bool shot = false;
+        float walked = 0.0f;
+        for (std::size_t i = path.points.size() - 1; i > 0 && !shot && walked < 30.0f; --i) {
+            const glm::vec3 a = path.points[i];
+            const glm::vec3 b = path.points[i - 1];
+            const float length = glm::distance(a, b);
+            for (float t = 0.0f; t < length && !shot && walked < 30.0f; t += 1.0f, walked += 1.0f) {
+                const glm::vec3 at = a + (b - a) * (t / std::max(length, 1e-3f));
+                const glm::vec3 muzzle = at + glm::vec3(0.0f, kGunHeight, 0.0f);
+                glm::vec3 flat = target - at;
+                flat.y = 0.0f;
+                if (glm::length(flat) < 4.0f) {
+                    continue;
+                }
+                const auto hit =
+                    physics::raycast(scene(), muzzle, glm::normalize(flat), 60.0f, kAllLayers,
+                                     /*ignore_triggers=*/true);
+                shot = hit && hit->object.get() == enemy;
+            }
+        }
+        EXPECT_TRUE(shot) << enemy->name() << " cannot be shot from the way in";
+    }
+}
+
+TEST_P(LevelContent, WaterVolumeReachesTheTransformButtons) {
     load_level();
     SceneObject* water = find("Water");
     ASSERT_NE(water, nullptr);
@@ -320,7 +371,7 @@ TEST_F(LevelContent, WaterVolumeReachesTheTransformButtons) {
     EXPECT_TRUE(trigger->watersp);
 }
 
-TEST_F(LevelContent, EveryResourceTemplateSpawnsWithItsTag) {
+TEST_P(LevelContent, EveryResourceTemplateSpawnsWithItsTag) {
     load_level();
     struct Resource {
         const char* name;
@@ -362,7 +413,7 @@ TEST_F(LevelContent, EveryResourceTemplateSpawnsWithItsTag) {
     EXPECT_EQ(errors_in_log(), std::vector<std::string>{});
 }
 
-TEST_F(LevelContent, RunsTwentySecondsWithoutErrors) {
+TEST_P(LevelContent, RunsTwentySecondsWithoutErrors) {
     load_level();
     step_seconds(10.0);  // behind the instructions panel
     EXPECT_EQ(errors_in_log(), std::vector<std::string>{});
@@ -375,10 +426,10 @@ TEST_F(LevelContent, RunsTwentySecondsWithoutErrors) {
     EXPECT_EQ(errors_in_log(), std::vector<std::string>{});
     EXPECT_NE(scene().find_with_tag("Shop"), nullptr) << "closing the instructions opens the shop";
     EXPECT_EQ(below_level("EnemyCounter")->find_child("Label")->get_component<Text>()->text,
-              "0 / 5");
+              "0 / " + std::to_string(scene().find_all_with_tag("enemy").size()));
 }
 
-TEST_F(LevelContent, PlaysTheRobotHudWithoutErrors) {
+TEST_P(LevelContent, PlaysTheRobotHudWithoutErrors) {
     load_level();
     FindObject::Find(below_level("InstructionsPanel"), "CloseButton")
         ->get_component<Button>()
@@ -424,6 +475,43 @@ TEST_F(LevelContent, PlaysTheRobotHudWithoutErrors) {
     const glm::vec3 robot = below_level("Robot")->position();
     EXPECT_NEAR(robot.y, 0.0f, 0.3f);
 }
+
+// A patrolling robot of level 3 walks its route, and once shot down it stands where it fell:
+// neither its patrol nor its state manager walks the body on during the death routine.
+TEST(PatrollingEnemy, WalksItsRouteAndStopsWhenItDies) {
+    struct Level3 : GameFixture {
+        void TestBody() override {}
+    } game;
+    register_render_types();
+    game.load_scene("3");
+    game.step_seconds(kIntroSeconds + 0.5);
+    Button* close = game.find("PlayerRig/level/PanelsCanvas/InstructionsPanel/Box/CloseButton")
+                        ->get_component<Button>();
+    close->fire(ButtonEvent::Click);
+    SceneObject* patroller = game.find("PatrolDefender 1");
+    ASSERT_NE(patroller, nullptr);
+    const glm::vec3 start = patroller->position();
+    game.step_seconds(6.0);
+    EXPECT_GT(glm::distance(patroller->position(), start), 5.0f) << "it walks its route";
+
+    const int destroyed = General::countLeftEnemies;
+    patroller->get_component<EnemyScript>()
+        ->enemyhealthbar->get_component<Image>()
+        ->set_fill_amount(0.0f);
+    game.step_seconds(1.0);  // the body comes to rest from its walking pace
+    const glm::vec3 fell = patroller->position();
+    game.step_seconds(1.5);
+    EXPECT_LT(glm::distance(patroller->position(), fell), 0.1f) << "it stands where it fell";
+    game.step_seconds(1.0);
+    EXPECT_EQ(game.find("PatrolDefender 1"), nullptr);
+    EXPECT_EQ(General::countLeftEnemies, destroyed + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, LevelContent,
+                         testing::Values("1", "2", "3", "4", "5", "6", "7", "8", "9"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string("Level") + info.param;
+                         });
 
 }  // namespace
 }  // namespace triform

@@ -287,7 +287,7 @@ TEST_F(GeneralTest, ShopOpensFrozenAndClosesBack) {
 struct NextCase {
     const char* from;
     int stored_level;
-    const char* expected_scene;  // the current scene's name when the next is not in the build
+    const char* expected_scene;  // "Home" when the next is not in the build
     int expected_level;
 };
 
@@ -296,7 +296,7 @@ TEST_F(GeneralTest, NexttLoadsTheNextLevelAndRaisesTheUnlockWithoutSaving) {
         {"1", 0, "2", 2},
         {"1", 6, "2", 6},
         {"9", 9, "10", 10},
-        {"5", 0, "5", 6},  // no scene "6" in the build
+        {"5", 0, "Home", 6},  // no scene "6" in the build: the campaign ends in the menu
     };
     for (const NextCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.from);
@@ -309,16 +309,15 @@ TEST_F(GeneralTest, NexttLoadsTheNextLevelAndRaisesTheUnlockWithoutSaving) {
         general_->Nextt();
         EXPECT_TRUE(complete_panel_->find_child("loading")->active_self());
         EXPECT_FALSE(pause_panel_->find_child("loading")->active_self()) << "panel not shown";
-        EXPECT_TRUE(Audio::paused()) << "the next level's intro resumes audio";
+        const bool home = std::string_view(c.expected_scene) == "Home";
+        // The next level's intro resumes audio; the menu does not, so going home does.
+        EXPECT_EQ(Audio::paused(), !home);
         EXPECT_EQ(time_scale(), 1.0f);
         step();
         EXPECT_EQ(engine().active_scene_name(), c.expected_scene);
         EXPECT_EQ(store().get_int("Level"), c.expected_level);
         EXPECT_EQ(store().save_count(), saves_before);
-        if (std::string_view(c.expected_scene) == c.from) {
-            EXPECT_TRUE(logged("Scene '6' is not in the build"));
-            EXPECT_EQ(engine().scene(), scene_) << "the running level stays";
-        }
+        EXPECT_FALSE(logged("is not in the build")) << "never a scene the build lacks";
         Audio::set_paused(false);
     }
 }
@@ -349,6 +348,14 @@ TEST_F(GeneralTest, RewardedSkipLoadsTheNextLevelOnTheNextFrame) {
     step();
     EXPECT_EQ(engine().active_scene_name(), "2");
     EXPECT_EQ(store().get_int("Level"), 2);
+
+    // Skipping the last level of the build goes to the menu.
+    play({.scene_name = "5", .enemies = 1});
+    general_->RewardUser();
+    step();
+    step();
+    EXPECT_EQ(engine().active_scene_name(), "Home");
+    EXPECT_EQ(store().get_int("Level"), 6);
 }
 
 TEST_F(GeneralTest, RateUsOpensTheStorePageAndLaterJustCloses) {

@@ -19,6 +19,7 @@
 #include "platform/render/render_module.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_system.h"
 #include "support/game_fixture.h"
 
@@ -46,6 +47,18 @@ class HomeScene : public GameFixture {
         Button* button = object->get_component<Button>();
         ASSERT_NE(button, nullptr) << path;
         ASSERT_TRUE(scene().system<UiSystem>()->click(*button)) << path << " ignored the press";
+        step();
+    }
+    // A finger down and up at the centre of an element, a frame apart, as a player taps.
+    void tap(std::string_view path) {
+        SceneObject* object = find(path);
+        ASSERT_NE(object, nullptr) << path;
+        PixelRect rect;
+        ASSERT_TRUE(ui_rect_of(*object, current_screen_size(engine()), rect)) << path;
+        const glm::vec2 centre = rect.min + rect.size * 0.5f;
+        input().finger_down(3, centre);
+        step();
+        input().finger_up(3, centre);
         step();
     }
     SceneObject& lock_of(int level_number) {
@@ -170,6 +183,26 @@ TEST_F(HomeScene, PressingALevelButtonShowsLoadingAndLeavesTheMenu) {
     EXPECT_EQ(engine().service<AppServices>()->active_scene_name(), "Home");
     step_seconds(0.2);
     EXPECT_EQ(engine().service<AppServices>()->active_scene_name(), "1");
+}
+
+TEST_F(HomeScene, ATapOnALockOpensNothingUntilTheRewardedUnlockOpensTheLevel) {
+    store().set_int(stored_keys::kPrivacyPrefs, 1);
+    store().set_int(stored_keys::kLevel, 1);
+    open_home();
+    click("MenuCanvas/PlayButton");
+    const std::string lock = std::string(kLevels) + "/2/Lock";
+    tap(lock);
+    EXPECT_FALSE(find("MenuCanvas/Loading")->active_self());
+    step_seconds(4.5);
+    EXPECT_EQ(engine().service<AppServices>()->active_scene_name(), "Home");
+
+    find("MenuCanvas/LevelSelection")->get_component<unlocksystem>()->RewardUser();
+    step();
+    EXPECT_FALSE(lock_of(2).active_self());
+    tap(std::string(kLevels) + "/2");
+    EXPECT_TRUE(find("MenuCanvas/Loading")->active_self());
+    step_seconds(4.1);
+    EXPECT_EQ(engine().service<AppServices>()->active_scene_name(), "2");
 }
 
 TEST_F(HomeScene, LockPassNeverTouchesTheFirstEntry) {
@@ -309,6 +342,31 @@ TEST_F(LevelLoading, LevelButtonLoadsItsSceneAfterFourSecondsOfGameTime) {
         }
         EXPECT_GE(loaded_after, MainMenuScript::kLoadDelaySeconds);
         EXPECT_LE(loaded_after, MainMenuScript::kLoadDelaySeconds + 0.05);
+    }
+}
+
+TEST_F(LevelLoading, AButtonWhoseSceneIsMissingStaysLockedWhateverTheStoredLevel) {
+    // The test build holds the scenes "1", "2", "4" and "5", not "3".
+    store().set_int(stored_keys::kLevel, 9);
+    auto owned = engine().make_scene("Home");
+    Scene& s = *owned;
+    auto& selection = s.create_object("Selection").add_component<unlocksystem>();
+    std::vector<SceneObject*> locks;
+    for (int n = 1; n <= 4; ++n) {
+        SceneObject& button = s.create_object(std::to_string(n));
+        button.add_component<Button>();
+        SceneObject& lock = s.create_object("Lock", &button);
+        lock.set_active(false);
+        locks.push_back(&lock);
+        selection.level.push_back(levels{ObjectRef(&lock), n});
+    }
+    engine().adopt_scene(std::move(owned));
+    step();
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const bool missing = n == 3;
+        EXPECT_EQ(locks[n - 1]->active_self(), missing);
+        EXPECT_EQ(locks[n - 1]->parent()->get_component<Button>()->interactable, !missing);
     }
 }
 
