@@ -98,19 +98,27 @@ bool follow(const SceneObject& joystick, int touch_to_watch, const glm::vec3& re
     if (input == nullptr || touch_to_watch < 0 || touch_to_watch >= input->touch_count()) {
         return false;
     }
-    const Touch& touch = input->touch(touch_to_watch);
-    const glm::vec2 size = glm::max(glm::vec2(input->screen_size()), glm::vec2(1.0f));
-    glm::vec3 offset(touch.position.x / size.x - rest.x, touch.position.y / size.y - rest.y, 0.0f);
+    out = follow_point(joystick, input->touch(touch_to_watch).position, rest, max_delta);
+    return true;
+}
+
+Follow follow_point(const SceneObject& joystick, glm::vec2 pixel, const glm::vec3& rest,
+                    float max_delta) {
+    const Input* input = input_of(joystick);
+    const glm::vec2 screen = input != nullptr ? glm::vec2(input->screen_size()) : glm::vec2(1.0f);
+    const glm::vec2 size = glm::max(screen, glm::vec2(1.0f));
+    glm::vec3 offset(pixel.x / size.x - rest.x, pixel.y / size.y - rest.y, 0.0f);
     const float length = glm::length(offset);
     if (length > max_delta) {
         offset *= max_delta / length;
     }
+    Follow out;
     out.knob = rest + offset;
     const float dx = out.knob.x - rest.x;
     const float dy = out.knob.y - rest.y;
     out.joy_delta = {-dy, 0.0f, dx};
     out.distance = glm::distance(out.knob, rest);
-    return true;
+    return out;
 }
 
 void steer(SceneObject& body, CharacterController* mover, float turn_degrees,

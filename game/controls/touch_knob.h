@@ -3,6 +3,7 @@
 // claim and release of the stick by a touch, the knob following its touch within a radius,
 // and turning and moving the steered body through its character mover. Reads the engine's
 // Input service itself, so the joysticks' own files need not include the input header.
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace triform {
@@ -45,6 +46,9 @@ struct Follow {
 // False (and `out` untouched) when there is no such touch.
 bool follow(const SceneObject& joystick, int touch_to_watch, const glm::vec3& rest, float max_delta,
             Follow& out);
+// The knob following a pointer at `pixel` (a mouse or a finger).
+Follow follow_point(const SceneObject& joystick, glm::vec2 pixel, const glm::vec3& rest,
+                    float max_delta);
 
 // One physics step of a joystick: the claim and release rules, then either the knob follows
 // its touch and the body is driven, or a released knob returns to rest. Returns what happened

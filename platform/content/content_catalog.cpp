@@ -6,6 +6,8 @@
 #include "platform/content/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/type_registry.h"
 
 namespace triform {
 namespace {
@@ -182,16 +184,46 @@ SceneObject* ContentCatalog::build_template(Scene& scene, std::string_view name,
     return loader.load_template(name, parent, errors);
 }
 
+namespace {
+
+// The types' own checks of their scene data, on every component below `object`.
+void check_components(const SceneObject& object, const std::string& file,
+                      std::vector<std::string>& errors) {
+    std::vector<std::string> problems;
+    for (const auto& component : object.components()) {
+        const TypeInfo* type = component->type_info();
+        if (type == nullptr || !type->check) {
+            continue;
+        }
+        problems.clear();
+        type->check(*component, problems);
+        for (const std::string& problem : problems) {
+            errors.push_back(file + ": " + object.path() + ": " + type->name + "." + problem);
+        }
+    }
+    for (std::size_t i = 0; i < object.child_count(); ++i) {
+        check_components(*object.child(i), file, errors);
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> ContentCatalog::check_all(Engine& engine) const {
     std::vector<std::string> errors;
     for (const auto& [name, file] : scenes_) {
         std::unique_ptr<Scene> scratch = engine.make_scene(name);
-        build_scene(*scratch, name, errors);
+        if (build_scene(*scratch, name, errors)) {
+            for (const SceneObject* root : scratch->roots()) {
+                check_components(*root, file, errors);
+            }
+        }
     }
     for (const auto& [name, file] : templates_) {
         std::unique_ptr<Scene> scratch = engine.make_scene("check");
         SceneLoader loader(*this, *scratch);
-        loader.load_template(name, nullptr, errors);
+        if (const SceneObject* root = loader.load_template(name, nullptr, errors)) {
+            check_components(*root, file, errors);
+        }
     }
     return errors;
 }

@@ -108,6 +108,14 @@ class TypeBuilder {
         return *this;
     }
 
+    // The type's own check of its scene data (see TypeInfo::check).
+    TypeBuilder& check(void (T::*fn)(std::vector<std::string>& problems) const) {
+        info_.check = [fn](const Component& c, std::vector<std::string>& problems) {
+            (static_cast<const T&>(c).*fn)(problems);
+        };
+        return *this;
+    }
+
     // Copies the fields and operations a base type registered.
     template <typename Base>
     TypeBuilder& inherit() {

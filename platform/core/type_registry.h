@@ -52,6 +52,10 @@ struct TypeInfo {
     unsigned calls = 7;  // Component::CallMask of the frame calls the type overrides
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    // Scene data the fields' types cannot catch alone (lists that must match, a path with no
+    // nodes): appends one message per problem, each starting with the field's name. Run by
+    // `triform check` on every component of every scene and template; unset for most types.
+    std::function<void(const Component&, std::vector<std::string>& problems)> check;
 
     const FieldInfo* find_field(std::string_view field_name) const;
     const OpInfo* find_op(std::string_view op_name) const;
