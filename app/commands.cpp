@@ -8,6 +8,8 @@
 #include <optional>
 #include <sstream>
 
+#include "app/bot/bot_campaign.h"
+#include "app/bot/bot_player.h"
 #include "app/game_app.h"
 #include "app/nav_bakes.h"
 #include "app/window_app.h"
@@ -35,6 +37,9 @@ struct ParsedArgs {
     std::optional<double> dt;
     double speed = 1.0;
     bool quiet_log = true;
+    bool bot = false;
+    int last_level = 9;
+    double budget = 420.0;
     std::string error;
 };
 
@@ -96,6 +101,19 @@ ParsedArgs parse(const std::vector<std::string>& args) {
             }
         } else if (a == "--log") {
             p.quiet_log = false;
+        } else if (a == "--bot") {
+            p.bot = true;
+        } else if (a == "--last") {
+            const double last = number();
+            p.last_level = static_cast<int>(last);
+            if (p.error.empty() && (last < 1 || last > 9 || last != p.last_level)) {
+                p.error = "--last needs a level number 1 to 9";
+            }
+        } else if (a == "--budget") {
+            p.budget = number();
+            if (p.error.empty() && !(p.budget > 0 && p.budget < 1e6)) {
+                p.error = "--budget needs seconds above 0";
+            }
         } else {
             p.error = "unknown option '" + a + "'";
         }
@@ -232,7 +250,11 @@ void print_usage(std::ostream& out) {
            "PNG\n"
            "  triform check           validate every scene and template of the build, and\n"
            "                          that each scene's baked navigation matches the scene\n"
-           "  triform bake            bake each scene's navigation mesh beside the scene\n";
+           "  triform bake            bake each scene's navigation mesh beside the scene\n"
+           "  triform bot [--scene N] [--last M] [--store FILE] [--budget S] [--log]\n"
+           "                          the autoplay player wins levels N..M (default 1..9)\n"
+           "                          headless, tapping Next after each; one JSON line a level\n"
+           "  triform --bot [--scene NAME]   the autoplay player plays in the window\n";
 }
 
 int run_sim_command(const std::vector<std::string>& args) {
@@ -295,6 +317,45 @@ int run_sim_command(const std::vector<std::string>& args) {
         return 2;
     }
     return result;
+}
+
+int run_bot_command(const std::vector<std::string>& args) {
+    ParsedArgs p = parse(args);
+    if (p.error.empty() && !p.scene.empty() &&
+        (p.scene.size() != 1 || p.scene[0] < '1' || p.scene[0] > '9')) {
+        p.error = "--scene needs a level number 1 to 9, got '" + p.scene + "'";
+    }
+    if (!p.error.empty()) {
+        std::cerr << "triform bot: " << p.error << "\n";
+        print_usage(std::cerr);
+        return 2;
+    }
+    log::set_console_enabled(!p.quiet_log);
+    GameOptions options;
+    options.content_dir = p.content;
+    options.store_path = p.store;
+    options.fresh_store = p.store.empty();
+    options.headless = true;
+    GameApp game(options);
+    std::vector<std::string> errors;
+    if (!game.init(errors)) {
+        for (const std::string& e : errors) {
+            std::cerr << "triform bot: " << e << "\n";
+        }
+        return 2;
+    }
+    BotCampaignOptions campaign;
+    campaign.first = p.scene.empty() ? 1 : p.scene[0] - '0';
+    campaign.last = std::max(p.last_level, campaign.first);
+    campaign.budget_seconds = p.budget;
+    if (p.dt && *p.dt > 0) {
+        campaign.dt = *p.dt;
+    }
+    if (!game.engine().load_scene_now(std::to_string(campaign.first))) {
+        std::cerr << "triform bot: could not load level " << campaign.first << "\n";
+        return 2;
+    }
+    return run_bot_campaign(game, campaign, std::cout);
 }
 
 int run_check_command(const std::vector<std::string>& args) {
@@ -437,6 +498,12 @@ int run_play_command(const std::vector<std::string>& args) {
         return window->run_script(runner, p.speed);
     }
     if (window) {
+        std::unique_ptr<BotPlayer> bot;
+        if (p.bot) {
+            // The autoplay player takes the controls; a person can still touch too.
+            bot = std::make_unique<BotPlayer>(game.engine(), game.input());
+            window->set_before_frame([&bot](double now) { bot->before_frame(now); });
+        }
         return window->run();
     }
     return run_headless_demo(game);

@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
     if (command == "sim") {
         return triform::run_sim_command({args.begin() + 1, args.end()});
     }
+    if (command == "bot") {
+        return triform::run_bot_command({args.begin() + 1, args.end()});
+    }
     if (command == "check") {
         return triform::run_check_command({args.begin() + 1, args.end()});
     }

@@ -373,6 +373,9 @@ int WindowApp::run() {
         // The engine clamps long frames (a stall, a dragged window) itself.
         const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
+        if (before_frame_) {
+            before_frame_(engine.time().unscaled_time);
+        }
         game_.input().begin_frame();
         engine.step(dt);
         draw_frame();

@@ -2,6 +2,7 @@
 // The desktop front end: an SDL window with a GL 3.3 context, the real-time frame loop,
 // SDL events turned into Input, resizing, going to the background, quitting and F12
 // screenshots. The scene must already be loaded into the game's engine.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ class WindowApp {
 
     // Runs frames until the window closes or the game quits; returns the exit code.
     int run();
+    // Called before each frame's input is read (the autoplay player queues its touches here),
+    // with the unscaled game time.
+    void set_before_frame(std::function<void(double)> hook) { before_frame_ = std::move(hook); }
     // Plays a runner script in the window: its actions at their game times, at its fixed frame
     // time, alongside the player's own input; the window closes at the script's end. `speed`
     // paces game time against the clock (1 = real time, 2 = twice as fast, 0 = unpaced).
@@ -66,6 +70,7 @@ class WindowApp {
     std::unique_ptr<SceneRenderer> scene_renderer_;
     std::map<long long, int> fingers_;
     std::vector<SDL_Event> deferred_;  // events held for the next frame
+    std::function<void(double)> before_frame_;
     bool running_ = true;
     bool minimized_ = false;
     bool screenshot_requested_ = false;

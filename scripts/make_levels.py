@@ -204,16 +204,26 @@ def platform(name, centre, size, height, ramp_side, colour):
     thick = 0.5
     # The slab's top face runs from the ground to the platform's top edge.
     drop = thick / 2.0 / math.cos(math.radians(RAMP_DEGREES))
+    # Walls along the ramp's sides: the way up is the ramp's foot, never a climb over its edge.
+    rail_h = height + 0.8
     if ramp_side in ("n", "s"):
         sign = 1 if ramp_side == "n" else -1
         z = cz + sign * (d / 2.0 + length / 2.0)
         parts.append(solid(name + " Ramp", [cx, height / 2.0 - drop, z], [RAMP_WIDTH, thick, run],
                            colour, rotation=[sign * RAMP_DEGREES, 0, 0]))
+        for k, side in enumerate((-1, 1)):
+            parts.append(solid("%s Ramp Wall %d" % (name, k + 1),
+                               [cx + side * (RAMP_WIDTH / 2.0 + 0.25), rail_h / 2.0, z],
+                               [0.5, rail_h, length], "#6f665a"))
     else:
         sign = 1 if ramp_side == "e" else -1
         x = cx + sign * (w / 2.0 + length / 2.0)
         parts.append(solid(name + " Ramp", [x, height / 2.0 - drop, cz], [run, thick, RAMP_WIDTH],
                            colour, rotation=[0, 0, -sign * RAMP_DEGREES]))
+        for k, side in enumerate((-1, 1)):
+            parts.append(solid("%s Ramp Wall %d" % (name, k + 1),
+                               [x, rail_h / 2.0, cz + side * (RAMP_WIDTH / 2.0 + 0.25)],
+                               [length, rail_h, 0.5], "#6f665a"))
     return parts
 
 
@@ -421,7 +431,8 @@ LEVELS = {
         "enemies": [("titan", "hold", 0, 56), ("defender", "hold", -35, -48),
                     ("titan", "hold", 40, -48), ("defender", "patrol", -80, 20),
                     ("destroyer", "hold", 75, 55), ("titan", "hold", -65, -66),
-                    ("defender", "patrol", 80, -40), ("titan", "hold", 5, -68)],
+                    ("defender", "patrol", 80, -40), ("titan", "hold", 5, -68),
+                    ("destroyer", "hold", -80, 85)],
         "routes": [[(-95, 25), (-55, 25), (-55, 55), (-95, 55)],
                    [(60, -35), (95, -35), (95, -65), (60, -65)]],
         "pickups": [(-35, 20), (40, 20), (-35, -35), (40, -35)],
@@ -441,7 +452,7 @@ LEVELS = {
                     ("defender", "hold", -80, 80, 2.0), ("titan", "hold", 60, -45),
                     ("destroyer", "hold", -60, -45), ("defender", "patrol", 0, -90),
                     ("titan", "hold", -92, 20), ("titan", "hold", 92, -10),
-                    ("destroyer", "hold", 40, -100)],
+                    ("destroyer", "hold", 40, -100), ("defender", "hold", -92, -90)],
         "routes": [[(-30, -95), (30, -95), (30, -105), (-30, -105)]],
         "pickups": [(0, 30), (-30, -30), (30, -20), (-40, 60), (70, -30)],
     },
@@ -458,7 +469,8 @@ LEVELS = {
                     ("defender", "hold", 60, 0), ("destroyer", "hold", -60, -5),
                     ("defender", "patrol", 20, -70), ("titan", "hold", 60, 60),
                     ("destroyer", "hold", -60, 60), ("titan", "hold", 60, -60),
-                    ("defender", "patrol", -20, -80), ("titan", "hold", -60, -60)],
+                    ("defender", "patrol", -20, -80), ("titan", "hold", -60, -60),
+                    ("destroyer", "hold", 98, 20)],
         "routes": [[(10, -60), (30, -60), (30, -98), (10, -98)],
                    [(-10, -98), (-30, -98), (-30, -60), (-10, -60)]],
         "pickups": [(20, 20), (-20, -20), (20, -40), (-40, 20), (60, 30)],
@@ -479,7 +491,7 @@ LEVELS = {
                     ("titan", "hold", 50, 20), ("defender", "patrol", 0, -60),
                     ("destroyer", "hold", -85, -50), ("destroyer", "hold", 85, -50),
                     ("defender", "patrol", 95, 60), ("titan", "hold", -55, 62),
-                    ("titan", "hold", 55, 62)],
+                    ("titan", "hold", 55, 62), ("defender", "hold", 0, 100)],
         "routes": [[(-40, -55), (40, -55), (40, -70), (-40, -70)],
                    [(90, 45), (105, 45), (105, 95), (90, 95)]],
         "pickups": [(0, -15), (-40, 20), (40, 20), (0, 30), (-75, -35)],
@@ -500,7 +512,8 @@ LEVELS = {
                     ("titan", "hold", -70, -10), ("destroyer", "hold", -62, -16),
                     ("defender", "patrol", 75, -75), ("titan", "hold", 90, -10),
                     ("destroyer", "hold", -10, -65), ("titan", "patrol", -80, -85),
-                    ("defender", "hold", -100, 20), ("destroyer", "hold", 100, 100)],
+                    ("defender", "hold", -100, 20), ("destroyer", "hold", 100, 100),
+                    ("titan", "hold", 105, -50)],
         "routes": [[(55, -65), (100, -65), (100, -100), (55, -100)],
                    [(-100, -70), (-60, -70), (-60, -105), (-100, -105)]],
         "pickups": [(0, 25), (-40, -30), (40, -40), (60, 30), (-80, -60), (0, -55)],

@@ -1,0 +1,588 @@
+#include "app/bot/bot_player.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "game/common/find_object.h"
+#include "game/enemies/enemy_script.h"
+#include "game/flow/health.h"
+#include "platform/ads/test_ads_layout.h"
+#include "platform/ads/test_ads_provider.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/input/input.h"
+#include "platform/nav/navigation_system.h"
+#include "platform/physics/physics_queries.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/screen_element.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_layout.h"
+
+namespace triform {
+namespace {
+
+constexpr double kTapGap = 0.25;              // seconds between taps, as a quick player
+constexpr float kShootRange = 45.0f;          // a rifle bullet flies 90 units; enemies fire at 40
+constexpr float kStandRange = 20.0f;          // this close to an enemy in the open, stand and shoot
+constexpr float kLowHealth = 0.45f;           // go for a pickup below this
+constexpr float kWaypointReach = 1.0f;        // a path corner counts as passed this close
+constexpr double kRepathSeconds = 1.0;        // paths are asked for again this often
+constexpr double kStuckSeconds = 2.5;         // no progress for this long: walk the open way
+constexpr float kKnobReach = 0.05f;           // the Robot joystick's knob radius (screen units)
+constexpr float kLowKnob = 0.2f;              // a knob below this height walks backwards
+constexpr float kTurnDegreesPerUnit = 30.0f;  // joystick turn per unit of knob x, per step
+
+float flat_angle_degrees(const glm::vec3& from, const glm::vec3& to) {
+    // Signed turn about +y from `from` to `to` on the ground plane, in the sense the
+    // joystick turns the Robot for a knob pushed right.
+    const glm::vec2 a = glm::normalize(glm::vec2(from.x, from.z));
+    const glm::vec2 b = glm::normalize(glm::vec2(to.x, to.z));
+    const float cross = a.y * b.x - a.x * b.y;
+    const float dot = glm::dot(a, b);
+    return glm::degrees(std::atan2(cross, dot));
+}
+
+bool active(const SceneObject* o) {
+    return o != nullptr && o->active_in_hierarchy();
+}
+
+Button* pressable(SceneObject* o) {
+    if (!active(o)) {
+        return nullptr;
+    }
+    Button* button = o->get_component<Button>();
+    return button != nullptr && button_accepts_input(*button) ? button : nullptr;
+}
+
+SceneObject* child_path(SceneObject* from, std::initializer_list<std::string_view> names) {
+    SceneObject* o = from;
+    for (std::string_view name : names) {
+        if (o == nullptr) {
+            return nullptr;
+        }
+        o = FindObject::Find(o, name);
+    }
+    return o;
+}
+
+bool alive(const SceneObject& enemy) {
+    const auto* script = enemy.get_component<EnemyScript>();
+    return enemy.active_in_hierarchy() && !enemy.pending_destroy() &&
+           (script == nullptr || !script->isdead);
+}
+
+}  // namespace
+
+BotPlayer::BotPlayer(Engine& engine, Input& input) : engine_(engine), input_(input) {}
+
+std::string BotPlayer::status() const {
+    const SceneObject* target = target_.get();
+    return (target != nullptr ? target->name() : std::string("-")) + (stick_down_ ? " stick" : "") +
+           (fire_down_ ? " fire" : "");
+}
+
+glm::vec2 BotPlayer::screen() const {
+    return glm::vec2(current_screen_size(engine_));
+}
+
+void BotPlayer::release_all_fingers() {
+    // The stick is taken again only after a moment with every finger up: a hold the last
+    // level's stick kept when its controls were hidden ends on a frame without touches.
+    stick_ready_at_ = engine_.time().unscaled_time + 0.3;
+    if (stick_down_) {
+        input_.finger_up(static_cast<int>(Finger::Stick), {0.0f, 0.0f});
+        stick_down_ = false;
+    }
+    if (fire_down_) {
+        input_.finger_up(static_cast<int>(Finger::Fire), {0.0f, 0.0f});
+        fire_down_ = false;
+    }
+}
+
+bool BotPlayer::tap_button(SceneObject* object) {
+    Button* button = pressable(object);
+    PixelRect rect;
+    if (button == nullptr || !ui_rect_of(*object, current_screen_size(engine_), rect)) {
+        return false;
+    }
+    tap_at_ = rect.min + rect.size * 0.5f;
+    input_.finger_down(static_cast<int>(Finger::Tap), tap_at_);
+    tap_down_ = true;
+    return true;
+}
+
+void BotPlayer::on_scene_changed(double now) {
+    release_all_fingers();
+    scene_name_ = engine_.active_scene_name();
+    scene_started_ = now;
+    fail_seen_ = false;
+    complete_seen_ = false;
+    target_ = ObjectRef();
+    path_.clear();
+    path_made_ = -1.0;
+    last_progress_time_ = now;
+    if (scene_name_.size() == 1 && scene_name_[0] >= '1' && scene_name_[0] <= '9') {
+        current_ = BotLevelReport{};
+        current_.level = scene_name_;
+    }
+}
+
+void BotPlayer::before_frame(double now) {
+    Scene* scene = engine_.scene();
+    if (scene == nullptr) {
+        return;
+    }
+    // A new scene may reuse the old one's memory: a root object of the old one tells.
+    if (scene != scene_ || !scene_marker_ || engine_.active_scene_name() != scene_name_) {
+        scene_ = scene;
+        scene_marker_ = ObjectRef(scene->roots().empty() ? nullptr : scene->roots().front());
+        on_scene_changed(now);
+    }
+    if (tap_down_) {
+        // A tap lifts a frame after it went down.
+        input_.finger_up(static_cast<int>(Finger::Tap), tap_at_);
+        tap_down_ = false;
+        next_tap_ = now + kTapGap;
+        return;
+    }
+    if (handle_ads()) {
+        return;
+    }
+    if (scene_name_ == "Home") {
+        handle_menu(*scene);
+        return;
+    }
+    SceneObject* level = FindObject::FindInScene(*scene, "level");
+    if (level == nullptr || !level->active_in_hierarchy()) {
+        // The intro; levels 4 and 5 first wait for their panel to be closed.
+        if (now >= next_tap_) {
+            tap_button(scene->find_path("WelcomeCanvas/WellDonePanel/Box/GoButton"));
+        }
+        return;
+    }
+    if (handle_panels(*level, now)) {
+        return;
+    }
+    fight(*level, now);
+}
+
+bool BotPlayer::handle_ads() {
+    auto* ads = engine_.service<TestAdsProvider>();
+    if (ads == nullptr) {
+        return false;
+    }
+    // Interstitials and videos end by themselves; a player waits them out.
+    if (ads->screen().full_screen != TestAdsScreen::FullScreen::None) {
+        release_all_fingers();
+        return true;
+    }
+    return false;
+}
+
+bool BotPlayer::handle_menu(Scene& scene) {
+    if (engine_.time().unscaled_time < next_tap_) {
+        return true;
+    }
+    if (tap_button(scene.find_path("MenuCanvas/PrivacyPanel/Box/OkButton"))) {
+        return true;
+    }
+    SceneObject* selection = scene.find_path("MenuCanvas/LevelSelection");
+    if (!active(selection)) {
+        return tap_button(scene.find_path("MenuCanvas/PlayButton"));
+    }
+    if (active(scene.find_path("MenuCanvas/Loading"))) {
+        return true;
+    }
+    // The highest open level.
+    for (int n = 9; n >= 1; --n) {
+        if (tap_button(scene.find_path("MenuCanvas/LevelSelection/Levels/" + std::to_string(n)))) {
+            return true;
+        }
+    }
+    return true;
+}
+
+bool BotPlayer::handle_panels(SceneObject& level, double now) {
+    SceneObject* complete = FindObject::Find(&level, "LevelCompletePanel");
+    SceneObject* fail = FindObject::Find(&level, "LevelFailPanel");
+    SceneObject* instructions = FindObject::Find(&level, "InstructionsPanel");
+    SceneObject* pause = FindObject::Find(&level, "PausePanel");
+    const bool any = active(complete) || active(fail) || active(instructions) || active(pause);
+    if (!any) {
+        if (fail_seen_) {
+            ++current_.revives;  // the level-fail panel went: the video revived the Robot
+        }
+        fail_seen_ = false;
+        return false;
+    }
+    release_all_fingers();  // and the stick waits a moment after the panel goes
+    if (active(fail) && !fail_seen_) {
+        fail_seen_ = true;
+        ++current_.deaths;
+    }
+    if (active(complete) && !complete_seen_) {
+        complete_seen_ = true;
+        current_.won = true;
+        current_.seconds = now - scene_started_;
+        // The counter reads "destroyed / total".
+        SceneObject* label = child_path(&level, {"EnemyCounter", "Label"});
+        const Text* counter = label != nullptr ? label->get_component<Text>() : nullptr;
+        if (counter != nullptr) {
+            const std::size_t slash = counter->text.find('/');
+            if (slash != std::string::npos) {
+                current_.enemies = std::atoi(counter->text.c_str() + slash + 1);
+            }
+        }
+        SceneObject* robot = FindObject::Find(&level, "Robot");
+        SceneObject* bar = robot != nullptr ? FindObject::Find(robot, "HealthBar") : nullptr;
+        const Image* fill = bar != nullptr ? bar->get_component<Image>() : nullptr;
+        current_.health_left = fill != nullptr ? fill->fill_amount() : 0.0f;
+        finished_.push_back(current_);
+    }
+    if (now < next_tap_) {
+        return true;
+    }
+    if (active(instructions)) {
+        tap_button(child_path(instructions, {"CloseButton"}));
+    } else if (active(pause)) {
+        tap_button(child_path(pause, {"ResumeButton"}));
+    } else if (active(complete)) {
+        // The rate-us panel of level 1 sits over the level-complete panel.
+        if (!tap_button(child_path(&level, {"RateUsPanel", "LaterButton"}))) {
+            tap_button(child_path(complete, {"NextButton"}));
+        }
+    } else if (active(fail)) {
+        if (tap_button(child_path(fail, {"ReviveButton"}))) {
+            next_tap_ = now + 2.0;  // the video needs a moment to load
+        }
+    }
+    return true;
+}
+
+SceneObject* BotPlayer::choose_target(const glm::vec3& from) {
+    if (SceneObject* kept = target_.get(); kept != nullptr && alive(*kept)) {
+        return kept;
+    }
+    SceneObject* best = nullptr;
+    float best_distance = std::numeric_limits<float>::max();
+    for (SceneObject* enemy : scene_->find_all_with_tag("enemy")) {
+        if (!alive(*enemy)) {
+            continue;
+        }
+        const float d = glm::distance(enemy->position(), from);
+        if (d < best_distance) {
+            best_distance = d;
+            best = enemy;
+        }
+    }
+    target_ = ObjectRef(best);
+    path_made_ = -1.0;
+    return best;
+}
+
+std::optional<glm::vec3> BotPlayer::next_waypoint(Scene& scene, const glm::vec3& from,
+                                                  const glm::vec3& goal, const std::string& what) {
+    auto* navigation = scene.system<NavigationSystem>();
+    const nav::NavMesh* mesh = navigation != nullptr ? navigation->mesh() : nullptr;
+    if (mesh == nullptr) {
+        return goal;  // no mesh: head straight for it
+    }
+    const double now = engine_.time().unscaled_time;
+    if (path_made_ < 0.0 || now - path_made_ > kRepathSeconds || path_.empty()) {
+        const nav::NavPath path = mesh->find_path(from, goal, {3.0f, 6.0f, 3.0f});
+        path_made_ = now;
+        if (path.status == nav::NavPath::Status::NoPath || path.points.empty()) {
+            current_.problem = "level " + scene_name_ + ": no path to " + what;
+            return std::nullopt;
+        }
+        path_ = path.points;
+    }
+    while (path_.size() > 1) {
+        glm::vec3 d = path_.front() - from;
+        d.y = 0.0f;
+        if (glm::length(d) > kWaypointReach) {
+            break;
+        }
+        path_.erase(path_.begin());
+    }
+    return path_.front();
+}
+
+bool BotPlayer::clear_shot(Scene& scene, const SceneObject& robot, const SceneObject& enemy) const {
+    const SceneObject* gun = FindObject::Find(&robot, "gunpoint");
+    const glm::vec3 muzzle =
+        gun != nullptr ? gun->position() : robot.position() + glm::vec3(0, 1.25f, 0);
+    glm::vec3 flat = enemy.position() - muzzle;
+    flat.y = 0.0f;
+    const float length = glm::length(flat);
+    if (length < 0.5f || length > kShootRange) {
+        return false;
+    }
+    const auto hit = physics::raycast(scene, muzzle, flat / length, kShootRange, kAllLayers, true);
+    return hit && hit->object.get() == &enemy;
+}
+
+void BotPlayer::steer(SceneObject& level, const SceneObject& robot, const glm::vec3& toward,
+                      bool walk) {
+    SceneObject* stick = FindObject::Find(&level, "joystickRobot");
+    const ScreenElement* knob = stick != nullptr ? stick->get_component<ScreenElement>() : nullptr;
+    if (!active(stick) || knob == nullptr) {
+        release_all_fingers();
+        return;
+    }
+    const glm::vec2 size = screen();
+    if (!stick_down_) {
+        if (fire_down_) {
+            // The stick must be the first finger on the screen, or the stick lets go.
+            input_.finger_up(static_cast<int>(Finger::Fire), {0.0f, 0.0f});
+            fire_down_ = false;
+            return;
+        }
+        if (engine_.time().unscaled_time < stick_ready_at_ || engine_.time().time_scale <= 0.0f) {
+            return;
+        }
+        knob_rest_ = knob->position;
+        const PixelRect rect = knob->pixel_rect(current_screen_size(engine_));
+        input_.finger_down(static_cast<int>(Finger::Stick), rect.min + rect.size * 0.5f);
+        stick_down_ = true;
+        answered_at_ = engine_.time().unscaled_time;
+        return;
+    }
+    // A stick that does not answer (its hold got lost, say while its controls were hidden)
+    // is let go and touched again, as a player would.
+    const double now = engine_.time().unscaled_time;
+    const float yaw = robot.euler_angles().y;
+    if (std::abs(yaw - answer_yaw_) > 0.01f ||
+        glm::distance(robot.position(), answer_pos_) > 0.01f) {
+        answer_yaw_ = yaw;
+        answer_pos_ = robot.position();
+        answered_at_ = now;
+    } else if (now - answered_at_ > 1.0 && engine_.time().time_scale > 0.0f) {
+        answered_at_ = now;
+        release_all_fingers();
+        return;
+    }
+    glm::vec3 to = toward - robot.position();
+    to.y = 0.0f;
+    const float error = glm::length(to) > 1e-3f ? flat_angle_degrees(robot.forward(), to) : 0.0f;
+    // Turn by part of the error each step, at most what the knob allows.
+    const float wanted = std::clamp(error * 0.5f, -1.25f, 1.25f);
+    float dx = wanted / kTurnDegreesPerUnit;
+    glm::vec2 offset;
+    // Walk only roughly facing the way: the Robot turns slowly for its pace, so it turns on
+    // the spot first rather than sweeping wide into walls.
+    if (walk && std::abs(error) < 25.0f) {
+        const float dy = std::sqrt(std::max(kKnobReach * kKnobReach * 0.9f - dx * dx, 0.0f));
+        offset = {dx, std::max(dy, kLowKnob - knob_rest_.y + 0.004f)};
+    } else {
+        // Low on the stick: the Robot turns on the spot, drifting back slowly.
+        offset = {dx, -0.01f};
+    }
+    input_.finger_move(static_cast<int>(Finger::Stick), (knob_rest_ + offset) * size);
+}
+
+void BotPlayer::hold_fire(SceneObject& level, bool hold) {
+    if (hold == fire_down_) {
+        return;
+    }
+    SceneObject* button = child_path(&level, {"RobotCanvas", "FireButton"});
+    PixelRect rect;
+    if (hold) {
+        if (pressable(button) == nullptr ||
+            !ui_rect_of(*button, current_screen_size(engine_), rect)) {
+            return;
+        }
+        input_.finger_down(static_cast<int>(Finger::Fire), rect.min + rect.size * 0.5f);
+        fire_down_ = true;
+    } else {
+        input_.finger_up(static_cast<int>(Finger::Fire), {0.0f, 0.0f});
+        fire_down_ = false;
+    }
+}
+
+void BotPlayer::fight(SceneObject& level, double now) {
+    SceneObject* robot = child_path(&level, {"TransformController", "Robot"});
+    if (!active(robot)) {
+        release_all_fingers();
+        return;
+    }
+    Scene& scene = *scene_;
+    const glm::vec3 here = robot->position();
+
+    // The nearest enemy in the open within range is the one to shoot at.
+    SceneObject* in_sight = nullptr;
+    float in_sight_distance = std::numeric_limits<float>::max();
+    for (SceneObject* enemy : scene.find_all_with_tag("enemy")) {
+        if (now < walk_on_until_ || !alive(*enemy) || !clear_shot(scene, *robot, *enemy)) {
+            continue;
+        }
+        const float d = glm::distance(enemy->position(), here);
+        if (d < in_sight_distance) {
+            in_sight_distance = d;
+            in_sight = enemy;
+        }
+    }
+
+    // Where to go: a pickup when low, else the chosen enemy.
+    SceneObject* bar = FindObject::Find(robot, "HealthBar");
+    const Image* fill = bar != nullptr ? bar->get_component<Image>() : nullptr;
+    const float health = fill != nullptr ? fill->fill_amount() : 1.0f;
+    glm::vec3 goal = here;
+    std::string goal_name;
+    if (health < kLowHealth && in_sight == nullptr) {
+        std::vector<Health*> pickups;
+        for (SceneObject* root : scene.roots()) {
+            root->get_components_in_children(pickups);
+        }
+        float best = std::numeric_limits<float>::max();
+        SceneObject* chosen = nullptr;
+        for (Health* pickup : pickups) {
+            SceneObject& o = pickup->object();
+            const bool given_up =
+                std::find(given_up_.begin(), given_up_.end(), ObjectRef(&o)) != given_up_.end();
+            if (!o.active_in_hierarchy() || o.pending_destroy() || given_up) {
+                continue;
+            }
+            const float d = glm::distance(o.position(), here);
+            if (d < best) {
+                best = d;
+                chosen = &o;
+            }
+        }
+        if (chosen != nullptr) {
+            if (chosen != pickup_.get()) {
+                pickup_ = ObjectRef(chosen);
+                pickup_since_ = now;
+            } else if (now - pickup_since_ > 20.0) {
+                given_up_.push_back(pickup_);  // it cannot get there; fight on
+                pickup_ = ObjectRef();
+            }
+            goal = chosen->position();
+            goal_name = chosen->name();
+        }
+    }
+    if (goal_name.empty()) {
+        SceneObject* target = choose_target(here);
+        if (target == nullptr) {
+            release_all_fingers();  // every enemy is down; the panel follows
+            return;
+        }
+        goal = target->position();
+        goal_name = target->name();
+    }
+
+    // Stuck against something: back off turning for a moment.
+    if (glm::distance(here, last_progress_pos_) > 1.0f) {
+        last_progress_pos_ = here;
+        last_progress_time_ = now;
+    }
+    const bool walking_in = in_sight == nullptr || in_sight_distance > kStandRange;
+    if (!walking_in) {
+        last_progress_time_ = now;
+    }
+    if (walking_in && now - last_progress_time_ > kStuckSeconds) {
+        // Look round for the most open way (as a player would see the wall in front), away
+        // from where it kept pushing, and walk that way for a moment.
+        const glm::vec3 eye = here + glm::vec3(0.0f, 0.5f, 0.0f);
+        float best = -1.0f;
+        glm::vec3 best_dir = -robot->forward();
+        for (int i = 0; i < 16; ++i) {
+            const float a = glm::radians(22.5f * static_cast<float>(i));
+            const glm::vec3 dir(std::sin(a), 0.0f, std::cos(a));
+            glm::vec3 pushed = robot->forward();
+            pushed.y = 0.0f;
+            if (glm::dot(dir, glm::normalize(pushed)) > 0.5f) {
+                continue;
+            }
+            const auto hit = physics::raycast(scene, eye, dir, 8.0f, kAllLayers, true);
+            const float open = hit ? hit->distance : 8.0f;
+            if (open > best) {
+                best = open;
+                best_dir = dir;
+            }
+        }
+        unstick_point_ = here + best_dir * 5.0f;
+        unstick_until_ = now + 1.5;
+        last_progress_time_ = now;
+        path_made_ = -1.0;
+    }
+
+    if (now < unstick_until_) {
+        hold_fire(level, false);
+        steer(level, *robot, unstick_point_, true);
+        return;
+    }
+    if (in_sight != nullptr) {
+        const SceneObject* gun = FindObject::Find(robot, "gunpoint");
+        // Whether the gun's line meets an enemy now.
+        const glm::vec3 muzzle = gun != nullptr ? gun->position() : here + glm::vec3(0, 1.25f, 0);
+        glm::vec3 forward = robot->forward();
+        forward.y = 0.0f;
+        const auto hit =
+            physics::raycast(scene, muzzle, glm::normalize(forward), kShootRange, kAllLayers, true);
+        SceneObject* hit_object = hit ? hit->object.get() : nullptr;
+        const bool on_target =
+            hit_object != nullptr && hit_object->tag() == "enemy" && alive(*hit_object);
+        if (on_target && now >= next_tap_) {
+            // Missile and laser whenever they are ready.
+            SceneObject* canvas = FindObject::Find(robot, "RobotCanvas");
+            if (!tap_button(child_path(canvas, {"MissileButton"}))) {
+                tap_button(child_path(canvas, {"LaserButton"}));
+            }
+        }
+        if (in_sight_distance > kStandRange) {
+            // Walk in along the way there, shooting whenever the line meets an enemy.
+            target_ = ObjectRef(in_sight);
+            const std::optional<glm::vec3> waypoint =
+                next_waypoint(scene, here, in_sight->position(), in_sight->name());
+            steer(level, *robot, waypoint.value_or(in_sight->position()), true);
+            hold_fire(level, on_target);
+            return;
+        }
+        if (on_target) {
+            aim_since_ = -1.0;
+            // Stand still on target: the stick lets go, the fire button is held.
+            if (stick_down_) {
+                input_.finger_up(static_cast<int>(Finger::Stick), {0.0f, 0.0f});
+                stick_down_ = false;
+            }
+            hold_fire(level, true);
+            return;
+        }
+        // Turn to it on the spot, the gun (right of the body's centre) on the enemy.
+        glm::vec3 aim = in_sight->position();
+        if (gun != nullptr) {
+            glm::vec3 side = gun->position() - here;
+            side -= robot->forward() * glm::dot(side, robot->forward());
+            side.y = 0.0f;
+            aim -= side;
+        }
+        hold_fire(level, false);
+        steer(level, *robot, aim, false);
+        // Aiming that never gets on target (a shot grazing an edge): walk on for a while.
+        if (aim_since_ < 0.0) {
+            aim_since_ = now;
+        } else if (now - aim_since_ > 2.5) {
+            walk_on_until_ = now + 3.0;
+            aim_since_ = -1.0;
+        }
+        return;
+    }
+    aim_since_ = -1.0;
+    hold_fire(level, false);
+    const std::optional<glm::vec3> waypoint = next_waypoint(scene, here, goal, goal_name);
+    if (!waypoint) {
+        release_all_fingers();
+        return;
+    }
+    steer(level, *robot, *waypoint, true);
+}
+
+}  // namespace triform

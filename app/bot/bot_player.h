@@ -1,0 +1,113 @@
+#pragma once
+// The autoplay player: plays whatever scene runs (the menu, a level's intro and panels, the
+// fight) only through the input a person has: fingers on the joystick's knob and taps on the
+// on-screen buttons and the test ads' controls. It looks at the game as a player's eyes do
+// (where things are, the bars, which panel and buttons are shown) and never sets a field,
+// calls an operation or moves an object.
+//
+// Call before_frame() before each frame's Input::begin_frame(); it queues this frame's
+// touches.
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/object_ref.h"
+
+namespace triform {
+
+class Engine;
+class Input;
+class Scene;
+class SceneObject;
+
+// What the bot did in one level, from the scene's start to its level-complete panel.
+struct BotLevelReport {
+    std::string level;
+    int enemies = 0;
+    double seconds = 0.0;  // simulated (unscaled) time from the scene's start to the panel
+    int deaths = 0;
+    int revives = 0;
+    float health_left = 0.0f;  // the Robot's bar when the panel showed, 0..1
+    bool won = false;
+    std::string problem;  // why it could not go on (a path it could not find), or empty
+};
+
+class BotPlayer {
+  public:
+    BotPlayer(Engine& engine, Input& input);
+
+    // Looks at the running scene and queues this frame's touches; `now` is unscaled seconds.
+    void before_frame(double now);
+
+    // Levels won so far, in order, and the one under way.
+    const std::vector<BotLevelReport>& finished() const { return finished_; }
+    const BotLevelReport& current() const { return current_; }
+    // Set when the bot cannot play on (it found no way to an enemy); the test fails on it.
+    const std::string& problem() const { return current_.problem; }
+    // What it is after now (for watching it work).
+    std::string status() const;
+
+  private:
+    enum class Finger { Stick = 0, Fire = 1, Tap = 2 };
+
+    void on_scene_changed(double now);
+    bool handle_ads();
+    bool handle_menu(Scene& scene);
+    bool handle_panels(SceneObject& level, double now);
+    void fight(SceneObject& level, double now);
+
+    // The enemy to go for: the one it went for while it lives, else the nearest.
+    SceneObject* choose_target(const glm::vec3& from);
+    std::optional<glm::vec3> next_waypoint(Scene& scene, const glm::vec3& from,
+                                           const glm::vec3& goal, const std::string& what);
+    bool clear_shot(Scene& scene, const SceneObject& robot, const SceneObject& enemy) const;
+    void steer(SceneObject& level, const SceneObject& robot, const glm::vec3& toward, bool walk);
+
+    // Touches.
+    bool tap_button(SceneObject* button);  // a tap at its centre; false when it is not pressable
+    void hold_fire(SceneObject& level, bool hold);
+    void release_all_fingers();
+    glm::vec2 screen() const;
+
+    Engine& engine_;
+    Input& input_;
+    std::string scene_name_;
+    Scene* scene_ = nullptr;
+    ObjectRef scene_marker_;
+    double scene_started_ = 0.0;
+    double next_tap_ = 0.0;
+    bool tap_down_ = false;
+    glm::vec2 tap_at_{0.0f};
+    bool stick_down_ = false;
+    bool fire_down_ = false;
+    glm::vec2 knob_rest_{0.0f};  // normalized
+    double stick_ready_at_ = 0.0;
+    // The Robot's last heading and place under the held stick, and when they last changed.
+    float answer_yaw_ = 0.0f;
+    glm::vec3 answer_pos_{0.0f};
+    double answered_at_ = 0.0;
+    bool fail_seen_ = false;
+    bool complete_seen_ = false;
+
+    // Path following and being stuck.
+    ObjectRef target_;
+    std::vector<glm::vec3> path_;
+    double path_made_ = -1.0;
+    glm::vec3 last_progress_pos_{0.0f};
+    double last_progress_time_ = 0.0;
+    double unstick_until_ = 0.0;
+    double aim_since_ = -1.0;     // turning to an enemy in sight since then
+    double walk_on_until_ = 0.0;  // enemies in sight are passed over until then
+    glm::vec3 unstick_point_{0.0f};
+
+    ObjectRef pickup_;  // the health pickup it is walking to, since then
+    double pickup_since_ = 0.0;
+    std::vector<ObjectRef> given_up_;
+
+    BotLevelReport current_;
+    std::vector<BotLevelReport> finished_;
+};
+
+}  // namespace triform
