@@ -252,6 +252,7 @@ void print_usage(std::ostream& out) {
            "                          that each scene's baked navigation matches the scene\n"
            "  triform bake            bake each scene's navigation mesh beside the scene\n"
            "  triform bot [--scene N] [--last M] [--store FILE] [--budget S] [--log]\n"
+           "              [--screenshot FILE.png [--at S] [--size WxH]]\n"
            "                          the autoplay player wins levels N..M (default 1..9)\n"
            "                          headless, tapping Next after each; one JSON line a level\n"
            "  triform --bot [--scene NAME]   the autoplay player plays in the window\n";
@@ -354,6 +355,20 @@ int run_bot_command(const std::vector<std::string>& args) {
     if (!game.engine().load_scene_now(std::to_string(campaign.first))) {
         std::cerr << "triform bot: could not load level " << campaign.first << "\n";
         return 2;
+    }
+    std::unique_ptr<ScreenshotCamera> screenshot;
+    if (!p.screenshot.empty()) {
+        screenshot = ScreenshotCamera::open(game, p.size, p.debug_lines);
+        if (!screenshot) {
+            std::cerr << "triform bot: no OpenGL context for --screenshot (see the log)\n";
+            return 2;
+        }
+        const double at = std::max(p.screenshot_at, 0.0);
+        campaign.after_frame = [&, at](double seconds) {
+            if (!screenshot->taken() && seconds + 1e-6 >= at) {
+                screenshot->take(p.screenshot, seconds);
+            }
+        };
     }
     return run_bot_campaign(game, campaign, std::cout);
 }

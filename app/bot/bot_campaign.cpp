@@ -43,6 +43,9 @@ int run_bot_campaign(GameApp& game, const BotCampaignOptions& options, std::ostr
         game.input().begin_frame();
         engine.step(static_cast<float>(options.dt));
         now += options.dt;
+        if (options.after_frame) {
+            options.after_frame(now);
+        }
         collect_errors();
         if (engine.active_scene_name() != level_scene) {
             level_scene = engine.active_scene_name();

@@ -4,6 +4,7 @@
 //   {"level":"3","won":true,"enemies":7,"seconds":81.2,"deaths":0,"revives":0,
 //    "health":0.62,"stored_level":4}
 // and a last line {"done":true,"scene":...,"stored_level":...,"errors":[...]} (error log lines).
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -16,6 +17,8 @@ struct BotCampaignOptions {
     int last = 9;
     double budget_seconds = 420.0;  // simulated seconds allowed per level
     double dt = 1.0 / 60.0;
+    // Called after every frame with the simulated seconds so far (screenshots hook in here).
+    std::function<void(double seconds)> after_frame;
 };
 
 // 0 when every level was won within its budget and no error was logged; 1 otherwise (the

@@ -1,5 +1,6 @@
 #include "game/flow/level_start_script.h"
 
+#include "game/flow/level_contract.h"
 #include "platform/anim/animation.h"
 #include "platform/app/app_services.h"
 #include "platform/audio/audio_runtime.h"
@@ -8,13 +9,33 @@
 
 namespace triform {
 
+namespace {
+bool waits_for_panel(std::string_view scene_name);
+}  // namespace
+
 void LevelStartScript::reflect(TypeBuilder<LevelStartScript>& t) {
     t.field("level", &LevelStartScript::level)
         .field("idle", &LevelStartScript::idle)
         .field("stuntcube", &LevelStartScript::stuntcube)
         .field("welldonepanel", &LevelStartScript::welldonepanel)
         .field("hitsound", &LevelStartScript::hitsound)
-        .op("Welldonee", &LevelStartScript::Welldonee);
+        .op("Welldonee", &LevelStartScript::Welldonee)
+        .check(&LevelStartScript::check);
+}
+
+void LevelStartScript::check(std::vector<std::string>& problems) const {
+    const SceneObject* play_area = level.get();
+    if (play_area == nullptr) {
+        problems.push_back("level: no play area set");
+        return;
+    }
+    for (const std::string& missing : missing_level_objects(object().scene(), *play_area)) {
+        problems.push_back("level: " + missing);
+    }
+    if (waits_for_panel(object().scene().name()) && !welldonepanel) {
+        problems.push_back("welldonepanel: level " + object().scene().name() +
+                           " waits on this panel; none is set");
+    }
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #pragma once
 // A level scene's intro: the robot's kick with its impact, then the play area "level" comes
 // on and its level controller takes over. Levels 4 and 5 first wait on their panel.
+#include <string>
+#include <vector>
+
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object_ref.h"
@@ -19,6 +22,8 @@ class LevelStartScript : public Behaviour {
     Ref<AudioSource> hitsound;
 
     void on_first_frame() override;
+    // `triform check`: the play area holds every object a level needs (game/flow/level_contract.h).
+    void check(std::vector<std::string>& problems) const;
 
     // The button of the well-done panel.
     void Welldonee();

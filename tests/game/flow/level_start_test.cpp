@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/common/find_object.h"
 #include "game/flow/level_start_script.h"
@@ -94,6 +95,33 @@ TEST_F(LevelIntro, KickImpactThenThePlayAreaAtEightAndAHalfSeconds) {
     EXPECT_TRUE(level_->active_self());
     EXPECT_FALSE(intro_object_->active_self()) << "the intro ends itself";
     EXPECT_FALSE(hitsound_->enabled());
+}
+
+TEST_F(LevelIntro, CheckNamesEveryObjectOfTheLevelContractThatIsMissing) {
+    build("4");
+    intro_->welldonepanel = ObjectRef();
+    std::vector<std::string> problems;
+    intro_->check(problems);
+    const std::string all = testing::PrintToString(problems);
+    for (const char* path :
+         {"'level/General'", "'level/TransformController/Robot/RobotCanvas'",
+          "'level/MainCanvas/CoinCounter (1)'", "'level/.../joystickRobot'", "'OrvanAd'"}) {
+        EXPECT_NE(all.find(path), std::string::npos) << path << " in " << all;
+    }
+    EXPECT_NE(all.find("welldonepanel"), std::string::npos) << "level 4 waits on its panel";
+
+    // The build's own levels hold the whole contract.
+    register_render_types();
+    for (const char* name : {"1", "4", "9"}) {
+        SCOPED_TRACE(name);
+        engine().unload_scene();
+        load_scene(name);
+        SceneObject* start = scene().find("LevelStart");
+        ASSERT_NE(start, nullptr);
+        problems.clear();
+        start->get_component<LevelStartScript>()->check(problems);
+        EXPECT_EQ(problems, std::vector<std::string>{});
+    }
 }
 
 TEST_F(LevelIntro, IntroRunsInGameTime) {
