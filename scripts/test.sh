@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds triform with its tests and runs the whole suite:
-# the unit and headless tests, the content check, and the same tests under ASan+UBSan.
+# Installs what is missing, checks formatting and the include layering, builds triform with its
+# tests and runs the whole suite: the unit and headless tests, the content check, and the same
+# tests under ASan+UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -9,6 +10,9 @@ jobs=$(nproc)
 echo "== format"
 files=$(git ls-files '*.h' '*.cpp' 2>/dev/null || find platform game app tests bench -name '*.h' -o -name '*.cpp')
 clang-format --dry-run --Werror $files
+
+echo "== layers"
+./scripts/check_layers.sh
 
 echo "== build"
 mkdir -p build-test

@@ -2,12 +2,11 @@
 
 #include "game/common/find_object.h"
 #include "game/common/names.h"
+#include "game/common/slots.h"
 #include "game/controls/joystick_sounds.h"
 #include "game/controls/model_anim.h"
 #include "game/controls/speed_bands.h"
 #include "game/controls/touch_knob.h"
-#include "game/player/robot_handler.h"
-#include "game/player/transform_script.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
@@ -139,7 +138,7 @@ void joystick::on_first_frame() {
 }
 
 void joystick::on_frame() {
-    const bool jumping = RobotHandler::fazooltareen;
+    const bool jumping = slots::robot_jumping;
     if (jumping) {
         switch_sound(walksound, false);
         switch_sound(runsound, false);
@@ -150,7 +149,7 @@ void joystick::on_frame() {
             fastruuning->set_active(false);
         }
     }
-    if (TransformScript::n == 1 && !jumping) {
+    if (slots::form == 1 && !jumping) {
         const bool at_rest = touch_knob::position(object()).y == kRestHeight;
         if (at_rest) {
             switch_sound(walksound, false);

@@ -1,9 +1,10 @@
 #include "game/controls/joystick_sharkk.h"
 
+#include "game/common/slots.h"
+
 #include "game/controls/model_anim.h"
 #include "game/controls/speed_bands.h"
 #include "game/controls/touch_knob.h"
-#include "game/player/water_trigger.h"
 #include "platform/anim/animation.h"
 #include "platform/core/scene_object.h"
 
@@ -122,7 +123,7 @@ void joystickSharkk::play_walk_clip(int index) {
 
 void joystickSharkk::on_first_frame() {
     // Decided once: entering or leaving the water later keeps this speed.
-    playerSpeed = WaterTrigger::activesunbtn ? 60.0f : 10.0f;
+    playerSpeed = slots::in_water ? 60.0f : 10.0f;
     take_knob_and_movers("joystickSharkk");
     AnimationClipsIdle = {"idle", "idle", "idle"};
     AnimationClipsWalk = {"walk", "run", "Jump"};

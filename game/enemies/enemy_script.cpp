@@ -4,12 +4,12 @@
 
 #include "game/common/find_object.h"
 #include "game/common/names.h"
+#include "game/common/slots.h"
 #include "game/enemies/ai/ai_behavior.h"
 #include "game/enemies/ai/sensor_triggered_behavior_manager.h"
 #include "game/enemies/battle_behavior.h"
 #include "game/enemies/enemy_handler.h"
 #include "game/enemies/steering_math.h"
-#include "game/flow/general.h"
 #include "game/player/water_trigger.h"
 #include "platform/anim/animation.h"
 #include "platform/core/rotation_math.h"
@@ -67,6 +67,13 @@ void EnemyScript::reflect(TypeBuilder<EnemyScript>& t) {
         .field("enemyhealth", &EnemyScript::enemyhealth)
         .field("decreaseHealth", &EnemyScript::decreaseHealth)
         .field("distance", &EnemyScript::distance);
+}
+
+void EnemyScript::take_strike(float bar_drop, float health_factor) {
+    if (Image* bar = health_bar()) {
+        bar->set_fill_amount(bar->fill_amount() - bar_drop);
+    }
+    enemyhealth -= health_factor * decreaseHealth;
 }
 
 Image* EnemyScript::health_bar() const {
@@ -242,7 +249,7 @@ Routine EnemyScript::dead() {
     if (SceneObject* explosion = explosionlandEnemy.get()) {
         explosion->set_active(false);
     }
-    ++General::countLeftEnemies;
+    ++slots::enemies_destroyed;  // General.countLeftEnemies
     // The routine ends here, so no other run of it can be left behind.
     scene().destroy(object());
 }

@@ -3,6 +3,7 @@
 // fires an enemy submarine.
 #include <vector>
 
+#include "game/common/strike_target.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/collision_info.h"
@@ -13,7 +14,7 @@ namespace triform {
 
 class Image;
 
-class EnemyScript : public Behaviour {
+class EnemyScript : public Behaviour, public StrikeTarget {
   public:
     static void reflect(TypeBuilder<EnemyScript>& t);
 
@@ -39,6 +40,8 @@ class EnemyScript : public Behaviour {
     float decreaseHealth = 10.0f;
     // Last distance of an enemy submarine to its target.
     float distance = 0.0f;
+
+    void take_strike(float bar_drop, float health_factor) override;
 
     void on_frame() override;
     void on_collision_begin(const CollisionInfo& collision) override;

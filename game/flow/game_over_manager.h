@@ -2,6 +2,7 @@
 // Turns a player death into the level-fail panel and revives the player after a rewarded video.
 #include <vector>
 
+#include "game/common/slots.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_builder.h"
@@ -15,7 +16,7 @@ class GameOverManager : public Behaviour {
     // The live instance.
     static inline Ref<GameOverManager> THIS{};
     // The player has died and not been revived.
-    static inline bool dead = false;
+    static inline bool& dead = slots::player_dead;
     // Just revived: the forms hold their bars full.
     static inline bool ReviveImmunity = false;
 

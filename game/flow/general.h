@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/common/slots.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_builder.h"
@@ -17,8 +18,9 @@ class General : public Behaviour {
   public:
     static void reflect(TypeBuilder<General>& t);
 
-    // Destroyed enemies this level; reset when a level's controller is created.
-    static inline int countLeftEnemies = 0;
+    // Destroyed enemies this level, raised by the enemies; reset when a level's controller is
+    // created.
+    static inline int& countLeftEnemies = slots::enemies_destroyed;
 
     // Three camera sets of five camera objects; one active per set.
     std::vector<ObjectRef> obj1cammarr;

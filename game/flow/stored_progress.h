@@ -1,27 +1,10 @@
 #pragma once
-// The player's progress as the game names it: the keys it keeps in the current store, flags
-// stored as integers, and the rule that unlocks the next level.
+// The player's progress: flags stored as integers and the rule that unlocks the next level.
 #include <string_view>
 
-namespace triform {
+#include "game/common/stored_keys.h"
 
-namespace stored_keys {
-inline constexpr std::string_view kLevel = "Level";
-inline constexpr std::string_view kCoins = "Coins";
-inline constexpr std::string_view kCurrentRobot = "curRobot";
-inline constexpr std::string_view kCurrentGun = "curGun";
-inline constexpr std::string_view kNotFirstTime = "NotFirstTime";
-inline constexpr std::string_view kHealthRegen = "HealthRegen";
-inline constexpr std::string_view kPrivacyPrefs = "PRIVACYPREFS";
-// Robots and guns: each name is also the flag that says the item was bought.
-inline constexpr std::string_view kTitan = "Titan";
-inline constexpr std::string_view kDefender = "Defender";
-inline constexpr std::string_view kDestroyer = "Destroyer";
-inline constexpr std::string_view kAssaultRifle = "Assault Rifle";
-inline constexpr std::string_view kHeavyGun = "Heavy Gun";
-inline constexpr std::string_view kRailGun = "Rail Gun";
-inline constexpr std::string_view kPlasmaGun = "Plasma Gun";
-}  // namespace stored_keys
+namespace triform {
 
 // A flag kept as an integer in the current store.
 class StoredBool {

@@ -8,11 +8,11 @@
 
 #include "game/common/find_object.h"
 #include "game/common/names.h"
+#include "game/common/slots.h"
+#include "game/common/stored_keys.h"
+#include "game/common/strike_target.h"
 #include "game/controls/joystick.h"
 #include "game/controls/joystickmouse.h"
-#include "game/enemies/enemy_script.h"
-#include "game/flow/game_over_manager.h"
-#include "game/flow/stored_progress.h"
 #include "game/player/water_trigger.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
@@ -394,7 +394,7 @@ void RobotHandler::Zoomsout() {
     set_active(bakicamry, true);
     set_active(morviJoystick, true);
 
-    if (!GameOverManager::dead) {
+    if (!slots::player_dead) {
         play_body_animation("idle", "Idle");
     }
 }
@@ -622,17 +622,14 @@ void RobotHandler::strike_enemies(float reach, float bar_drop, float health_fact
         if (player == nullptr) {
             return;  // nothing is in reach of a missing player
         }
-        auto* target = enemy->get_component<EnemyScript>();
+        auto* target = enemy->get_component<StrikeTarget>();
         if (target == nullptr) {
             continue;
         }
         if (glm::distance(enemy->position(), player->position()) >= reach) {
             continue;
         }
-        if (Image* bar = component_on<Image>(target->enemyhealthbar)) {
-            bar->set_fill_amount(bar->fill_amount() - bar_drop);
-        }
-        target->enemyhealth -= health_factor * target->decreaseHealth;
+        target->take_strike(bar_drop, health_factor);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "game/common/slots.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
@@ -17,8 +18,8 @@ class RobotHandler : public Behaviour {
 
     // The live instance, set on its first frame.
     static inline Ref<RobotHandler> robotHandler{};
-    // A jump is in flight (its first 0.8 s).
-    static inline bool fazooltareen = false;
+    // A jump is in flight (its first 0.8 s); read by the joysticks.
+    static inline bool& fazooltareen = slots::robot_jumping;
 
     // Carries the joystick and joystickmouse behaviours.
     ObjectRef frontjstick;

@@ -2,6 +2,7 @@
 // Switches the player between the Robot, Submarine and Shark forms in a three-second sequence.
 #include <vector>
 
+#include "game/common/slots.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_builder.h"
@@ -12,8 +13,8 @@ class TransformScript : public Behaviour {
   public:
     static void reflect(TypeBuilder<TransformScript>& t);
 
-    // Current or target form: 1 Robot, 2 Submarine, 3 Shark.
-    static inline int n = 1;
+    // Current or target form: 1 Robot, 2 Submarine, 3 Shark (kept in common for the lower layers).
+    static inline int& n = slots::form;
     // A switch sequence is running.
     static inline bool transforming = false;
 

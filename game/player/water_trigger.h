@@ -2,6 +2,7 @@
 // A level's water volume: while the player is inside, the in-water controls and effects show.
 #include <vector>
 
+#include "game/common/slots.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/collision_info.h"
@@ -15,7 +16,7 @@ class WaterTrigger : public Behaviour {
     static void reflect(TypeBuilder<WaterTrigger>& t);
 
     // The "Player"-tagged object is inside the water volume.
-    static inline bool activesunbtn = false;
+    static inline bool& activesunbtn = slots::in_water;
 
     // Submarine transformation buttons (entries 0 and 1).
     std::vector<ObjectRef> subtranbtn;
