@@ -86,6 +86,40 @@ def arrow(size):
     return pixel
 
 
+def radar_background(size):
+    """The radar's square: dark glass, a round scope with two range rings and a cross."""
+    c = size / 2
+
+    def pixel(x, y):
+        px, py = x + 0.5 - c, y + 0.5 - c
+        r = math.hypot(px, py)
+        square = coverage(rounded_rect_distance(x, y, size, size, size * 0.12))
+        scope = coverage(r - (c - 3))
+        ring = max(coverage(abs(r - (c - 3)) - 1.0), coverage(abs(r - c * 0.62) - 0.6),
+                   coverage(abs(r - c * 0.3) - 0.6))
+        cross = max(coverage(abs(px) - 0.5), coverage(abs(py) - 0.5)) * scope
+        line = max(ring * scope if r < c - 1.5 else ring, cross * 0.6)
+        base = (18 + 10 * scope, 34 + 30 * scope, 38 + 22 * scope)
+        shade = tuple(b + (120 - b) * line for b in base)
+        return (shade[0], shade[1] + 60 * line, shade[2] + 40 * line,
+                square * (150 + 60 * scope + 45 * line))
+
+    return pixel
+
+
+def radar_marker(size, colour):
+    """A coloured dot with a light rim: one enemy on the radar."""
+    c = size / 2
+
+    def pixel(x, y):
+        r = math.hypot(x + 0.5 - c, y + 0.5 - c)
+        alpha = coverage(r - (c - 1))
+        rim = coverage(abs(r - (c - 2.2)) - 0.9)
+        return tuple(k + (255 - k) * rim for k in colour) + (255 * alpha,)
+
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = {
@@ -98,6 +132,10 @@ def main():
         "bar.png": (256, 32, rounded(256, 32, 10, 255, 235)),
         "bar_background.png": (256, 32, rounded(256, 32, 10, 70, 40, border=2.0,
                                                 border_shade=20)),
+        # The radar: its scope, an enemy's dot and the compass needle (the arrow, pointing north).
+        "radar_background.png": (128, 128, radar_background(128)),
+        "radar_enemy.png": (24, 24, radar_marker(24, (235, 60, 50))),
+        "radar_compass.png": (32, 32, arrow(32)),
     }
     for name, (w, h, pixel) in pictures.items():
         write_png(os.path.join(OUT, name), w, h, pixel)

@@ -9,6 +9,7 @@
 #include "game/enemies/enemy_script.h"
 #include "game/enemies/forwod.h"
 #include "game/enemies/frwd.h"
+#include "game/enemies/nearest_target.h"
 #include "game/enemies/object_trow.h"
 #include "game/enemies/particl_detec.h"
 #include "game/enemies/path_trafficc.h"
@@ -33,6 +34,7 @@ void register_enemies_types() {
     register_type<ObjectTrow>("ObjectTrow");
     register_type<ParticlDetec>("ParticlDetec");
     register_type<ArrowDirection>("ArrowDirection");
+    register_type<NearestTarget>("NearestTarget");
     register_type<RadarSystem>("RadarSystem");
 }
 

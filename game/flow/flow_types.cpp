@@ -9,6 +9,7 @@
 #include "game/flow/main_menu_script.h"
 #include "game/flow/player_death.h"
 #include "game/flow/rewarded_video_ads.h"
+#include "game/flow/scene_link.h"
 #include "game/flow/shop.h"
 #include "game/flow/unlocksystem.h"
 
@@ -26,6 +27,7 @@ void register_flow_types() {
     register_type<unlocksystem>("unlocksystem");
     register_type<LevelStartScript>("LevelStartScript");
     register_type<ApplicationManager>("ApplicationManager");
+    register_type<SceneLink>("SceneLink");
 }
 
 }  // namespace triform

@@ -100,6 +100,7 @@ void Input::mouse_move(glm::vec2 position) {
         }
         if (buttons_[1]) {
             finger_move(kSecondMouseFinger, position);
+            finger_move(kMirroredMouseFinger, 2.0f * pinch_centre_ - position);
         }
     }
 }
@@ -114,12 +115,20 @@ void Input::mouse_button_event(int button, bool down) {
     }
     buttons_[b] = down;
     (down ? buttons_pressed_event_ : buttons_released_event_)[b] = true;
-    if (mouse_emulates_touch_ && button <= 1) {
-        const int finger = button == 0 ? kMouseFinger : kSecondMouseFinger;
+    if (mouse_emulates_touch_ && button == 0) {
         if (down) {
-            finger_down(finger, mouse_position_);
+            finger_down(kMouseFinger, mouse_position_);
         } else {
-            finger_up(finger, mouse_position_);
+            finger_up(kMouseFinger, mouse_position_);
+        }
+    } else if (mouse_emulates_touch_ && button == 1) {
+        if (down) {
+            pinch_centre_ = mouse_position_ - glm::vec2(kPinchHalfGap, 0.0f);
+            finger_down(kSecondMouseFinger, mouse_position_);
+            finger_down(kMirroredMouseFinger, 2.0f * pinch_centre_ - mouse_position_);
+        } else {
+            finger_up(kSecondMouseFinger, mouse_position_);
+            finger_up(kMirroredMouseFinger, 2.0f * pinch_centre_ - mouse_position_);
         }
     }
 }

@@ -76,7 +76,12 @@ class Input {
     // The mouse's primary button also drives finger `kMouseFinger` (a phone player's finger).
     void set_mouse_emulates_touch(bool emulate) { mouse_emulates_touch_ = emulate; }
     static constexpr int kMouseFinger = 0;
-    static constexpr int kSecondMouseFinger = 1;  // right button: a second finger for pinches
+    // The second button pinches: it puts down two fingers, one under the mouse and one
+    // mirrored about a point kPinchHalfGap pixels left of where it went down, so a drag to the
+    // right opens the pinch and a drag to the left closes it.
+    static constexpr int kSecondMouseFinger = 1;
+    static constexpr int kMirroredMouseFinger = 2;
+    static constexpr float kPinchHalfGap = 60.0f;
 
     void finger_down(int finger_id, glm::vec2 position);
     void finger_move(int finger_id, glm::vec2 position);
@@ -135,6 +140,7 @@ class Input {
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys_down_{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys_up_{};
     glm::vec2 mouse_position_{0.0f};
+    glm::vec2 pinch_centre_{0.0f};  // the second button's mirror point
     glm::vec2 mouse_last_frame_{0.0f};
     glm::vec2 mouse_delta_{0.0f};
     glm::ivec2 screen_size_{1280, 720};

@@ -336,5 +336,61 @@ TEST(TriformSim, LevelOneBoundaryKeepsTheRobotOnTheGround) {
     EXPECT_LT(farthest, 120.0f);
 }
 
+// Field values of one query line, in the order asked.
+nlohmann::json value_of(const nlohmann::json& line, std::size_t index) {
+    return line["results"][index]["value"];
+}
+
+// Level 1's traffic: a van drives its street loop, and a missile from the Robot blows it up
+// and takes it off the street 2 s later; the Robot stands unharmed.
+TEST(TriformSim, AVanInLevelOneDrivesItsLoopAndAMissileDestroysIt) {
+    const CommandResult r =
+        run_triform({"sim", "--scene", "1", "--script", kSimData + "/level_one_traffic.json"});
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+    const std::vector<nlohmann::json> lines = json_lines(r.out);
+    ASSERT_EQ(lines.size(), 5u) << r.out;
+    // start, driving, looped: the waypoint it heads for moves on round the loop.
+    std::vector<int> nodes;
+    for (std::size_t i = 0; i < 3; ++i) {
+        nodes.push_back(value_of(lines[i], 0).get<int>());
+    }
+    EXPECT_NE(nodes[0], nodes[1]) << r.out;
+    EXPECT_NE(value_of(lines[1], 1), value_of(lines[2], 1)) << "it moves";
+    EXPECT_EQ(value_of(lines[3], 0), true) << "the explosion shows: " << lines[3].dump();
+    EXPECT_EQ(value_of(lines[3], 1), true) << "the van is still there";
+    EXPECT_EQ(value_of(lines[4], 0), false);
+    EXPECT_EQ(value_of(lines[4], 1), false) << "the van is gone 2 s later";
+    EXPECT_EQ(value_of(lines[4], 2), true);
+}
+
+// The showcase plays on its own: the sea battle, then the land battle, and the menu 20 s in.
+TEST(TriformSim, TheShowcaseRunsAloneAndEndsInTheMenu) {
+    const CommandResult r = run_triform(
+        {"sim", "--scene", "Showcase", "--script", kSimData + "/showcase_to_home.json"});
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+    const std::vector<nlohmann::json> lines = json_lines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    EXPECT_EQ(value_of(lines[0], 1), false);
+    EXPECT_EQ(value_of(lines[1], 1), true);
+    EXPECT_EQ(value_of(lines[2], 0), "Showcase");
+    EXPECT_EQ(value_of(lines[3], 0), "Home");
+}
+
+// Two fingers on level 1: opening them narrows the Robot camera's field of view, closing them
+// widens it again, and lifting them leaves it where the pinch put it.
+TEST(TriformSim, APinchOfTwoTouchesZoomsTheLevelCamera) {
+    const CommandResult r =
+        run_triform({"sim", "--scene", "1", "--script", kSimData + "/level_one_pinch.json"});
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+    const std::vector<nlohmann::json> lines = json_lines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    const float before = value_of(lines[0], 0).get<float>();
+    const float opened = value_of(lines[1], 0).get<float>();
+    const float closed = value_of(lines[2], 0).get<float>();
+    EXPECT_LT(opened, before - 10.0f) << r.out;
+    EXPECT_GT(closed, opened + 5.0f) << r.out;
+    EXPECT_EQ(value_of(lines[3], 0).get<float>(), closed);
+}
+
 }  // namespace
 }  // namespace triform

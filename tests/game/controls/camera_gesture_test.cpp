@@ -1,6 +1,8 @@
 // Pinch zoom of the cameras by two fingers: the three behaviours' rules and bounds.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "game/controls/gesture.h"
 #include "game/controls/pinch_zoom.h"
 #include "game/controls/zoom_in_zoom_out.h"
@@ -153,6 +155,30 @@ TEST_F(CameraGestureTest, GestureZoomsByDistanceChangeWithinItsBounds) {
                     1e-3);
         fingers_up();
     }
+}
+
+TEST_F(CameraGestureTest, ASecondButtonDragIsATwoFingerPinchForADesktopPlayer) {
+    auto& gesture = rig->add_component<Gesture>();
+    gesture.cam = camera;
+    gesture.perspectvzoomspeed = 0.1f;
+    camera->field_of_view = 60.0f;
+    start();
+    input().mouse_move({600.0f, 300.0f});
+    input().mouse_button_event(1, true);
+    step();
+    ASSERT_EQ(input().touch_count(), 2);
+    EXPECT_EQ(glm::distance(input().touch(0).position, input().touch(1).position),
+              2.0f * Input::kPinchHalfGap);
+    input().mouse_move({650.0f, 300.0f});  // right: the fingers open by 100 px
+    step();
+    EXPECT_NEAR(camera->field_of_view, 50.0f, 1e-3);
+    input().mouse_move({610.0f, 300.0f});  // left: they close by 80 px
+    step();
+    EXPECT_NEAR(camera->field_of_view, 58.0f, 1e-3);
+    input().mouse_button_event(1, false);
+    step();
+    step();
+    EXPECT_EQ(input().touch_count(), 0);
 }
 
 TEST_F(CameraGestureTest, MissingCameraDoesNothingAndCheckNamesTheField) {
