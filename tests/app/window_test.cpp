@@ -304,6 +304,62 @@ TEST_F(LevelOneWindowTest, CoinsVideoWatchedToTheEndPaysAndSkipOnTheTestAdEndsTh
         << read_all(dir_ / "coins.out");
 }
 
+// The mouse yard by X events: the primary button held on the Robot's mouse knob and dragged
+// up walks the Robot forward; letting go stops it and lets the knob go.
+class MouseYardWindowTest : public GameWindowTest {
+  protected:
+    std::string scene_args() const override {
+        return "--scene 'Mouse Yard' --script " +
+               single_quoted(std::string(TRIFORM_TEST_DATA_DIR) + "/app/mouse_yard_clock.json");
+    }
+    // The Robot's z and whether its knob is held, from the latest query line.
+    bool latest(float& z, bool& held) {
+        const std::vector<nlohmann::json> lines = triform::json_lines(read_all(dir_ / "stdout"));
+        if (lines.empty()) {
+            return false;
+        }
+        const nlohmann::json& results = lines.back()["results"];
+        z = results[0]["value"][2].get<float>();
+        held = results[1]["value"].get<bool>();
+        return true;
+    }
+};
+
+// The Robot's knob rests at (0.12, 0.1767) of the screen: pixel (154, 593) from the top-left.
+constexpr int kYardKnobX = 154, kYardKnobY = 593;
+
+TEST_F(MouseYardWindowTest, TheMouseHeldOnTheKnobAndDraggedUpWalksTheRobot) {
+    float start_z = 0.0f;
+    bool held = true;
+    ASSERT_TRUE(wait_for([&] { return latest(start_z, held); }, 60.0)) << log();
+    EXPECT_FALSE(held);
+    move_to(kYardKnobX, kYardKnobY);
+    xdotool("mousedown 1");
+    for (int step = 1; step <= 4; ++step) {
+        move_to(kYardKnobX, kYardKnobY - step * 10);  // 40 px up: the walk band
+    }
+    float z = start_z;
+    EXPECT_TRUE(wait_for([&] { return latest(z, held) && held && z > start_z + 3.0f; }, 60.0))
+        << "the Robot walked from " << start_z << " to " << z << "\n"
+        << read_all(dir_ / "stdout");
+    xdotool("mouseup 1");
+    EXPECT_TRUE(wait_for([&] { return latest(z, held) && !held; }, 30.0)) << log();
+    float stopped = z;
+    ASSERT_TRUE(wait_for(
+        [&] {
+            float now = 0.0f;
+            bool h = false;
+            if (!latest(now, h)) {
+                return false;
+            }
+            const bool same = now == stopped;
+            stopped = now;
+            return same;
+        },
+        30.0));
+    stop_game();
+}
+
 }  // namespace
 
 namespace {
