@@ -34,6 +34,7 @@ constexpr float kStandRange = 20.0f;          // this close to an enemy in the o
 constexpr float kLowHealth = 0.45f;           // go for a pickup below this
 constexpr float kWaypointReach = 1.0f;        // a path corner counts as passed this close
 constexpr double kRepathSeconds = 1.0;        // paths are asked for again this often
+constexpr double kGiveUpSeconds = 40.0;       // after an enemy this long, try another first
 constexpr double kStuckSeconds = 2.5;         // no progress for this long: walk the open way
 constexpr float kKnobReach = 0.05f;           // the Robot joystick's knob radius (screen units)
 constexpr float kLowKnob = 0.2f;              // a knob below this height walks backwards
@@ -267,13 +268,19 @@ bool BotPlayer::handle_panels(SceneObject& level, double now) {
 }
 
 SceneObject* BotPlayer::choose_target(const glm::vec3& from) {
+    const double now = engine_.time().unscaled_time;
     if (SceneObject* kept = target_.get(); kept != nullptr && alive(*kept)) {
-        return kept;
+        if (now - target_since_ < kGiveUpSeconds) {
+            return kept;
+        }
+        // Long after it and still not there: try the others first for a while.
+        put_off_ = target_;
+        put_off_until_ = now + kGiveUpSeconds;
     }
     SceneObject* best = nullptr;
     float best_distance = std::numeric_limits<float>::max();
     for (SceneObject* enemy : scene_->find_all_with_tag("enemy")) {
-        if (!alive(*enemy)) {
+        if (!alive(*enemy) || (now < put_off_until_ && ObjectRef(enemy) == put_off_)) {
             continue;
         }
         const float d = glm::distance(enemy->position(), from);
@@ -282,7 +289,11 @@ SceneObject* BotPlayer::choose_target(const glm::vec3& from) {
             best = enemy;
         }
     }
+    if (best == nullptr && put_off_ && alive(*put_off_.get())) {
+        best = put_off_.get();  // the last one left
+    }
     target_ = ObjectRef(best);
+    target_since_ = now;
     path_made_ = -1.0;
     return best;
 }
@@ -539,7 +550,10 @@ void BotPlayer::fight(SceneObject& level, double now) {
         }
         if (in_sight_distance > kStandRange) {
             // Walk in along the way there, shooting whenever the line meets an enemy.
-            target_ = ObjectRef(in_sight);
+            if (target_.get() != in_sight) {
+                target_ = ObjectRef(in_sight);
+                target_since_ = now;
+            }
             const std::optional<glm::vec3> waypoint =
                 next_waypoint(scene, here, in_sight->position(), in_sight->name());
             steer(level, *robot, waypoint.value_or(in_sight->position()), true);

@@ -93,6 +93,9 @@ class BotPlayer {
 
     // Path following and being stuck.
     ObjectRef target_;
+    double target_since_ = 0.0;
+    ObjectRef put_off_;  // an enemy it could not get at, passed over until then
+    double put_off_until_ = 0.0;
     std::vector<glm::vec3> path_;
     double path_made_ = -1.0;
     glm::vec3 last_progress_pos_{0.0f};
