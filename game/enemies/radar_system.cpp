@@ -148,14 +148,12 @@ void RadarSystem::draw(glm::ivec2 screen) {
     const float heading = heading_degrees(object());
     const float map_turn = MapRotation ? heading : 0.0f;
     const std::size_t kinds = std::min(EnemyTag.size(), Navtexture.size());
-    if (kinds != EnemyTag.size() || Navtexture.size() != EnemyTag.size()) {
-        if (!reported_) {
-            log::error(
-                "RadarSystem on '{}': {} pictures in Navtexture for {} tags in EnemyTag; "
-                "tags without a picture are not shown",
-                object().path(), Navtexture.size(), EnemyTag.size());
-            reported_ = true;
-        }
+    if (Navtexture.size() != EnemyTag.size() && !reported_) {
+        log::error(
+            "RadarSystem on '{}': {} pictures in Navtexture for {} tags in EnemyTag; "
+            "tags without a picture are not shown",
+            object().path(), Navtexture.size(), EnemyTag.size());
+        reported_ = true;
     }
     std::vector<SceneObject*> tagged;
     for (std::size_t i = 0; i < kinds && player != nullptr; ++i) {
