@@ -26,6 +26,7 @@ namespace {
 struct ParsedArgs {
     std::string scene;
     std::string scene_file;
+    std::string scene_name;  // what a --scene-file scene is called; default: its path
     std::string store;
     std::string script;
     std::string content;
@@ -67,6 +68,8 @@ ParsedArgs parse(const std::vector<std::string>& args) {
             p.scene = value();
         } else if (a == "--scene-file") {
             p.scene_file = value();
+        } else if (a == "--scene-name") {
+            p.scene_name = value();
         } else if (a == "--store") {
             p.store = value();
         } else if (a == "--script") {
@@ -120,6 +123,9 @@ ParsedArgs parse(const std::vector<std::string>& args) {
         if (!p.error.empty()) {
             break;
         }
+    }
+    if (p.error.empty() && !p.scene_name.empty() && p.scene_file.empty()) {
+        p.error = "--scene-name names a --scene-file scene; give --scene-file too";
     }
     return p;
 }
@@ -183,7 +189,8 @@ class ScreenshotCamera {
 bool start_scene(GameApp& game, const ParsedArgs& p, std::string& error) {
     Engine& engine = game.engine();
     if (!p.scene_file.empty()) {
-        std::unique_ptr<Scene> scene = engine.make_scene(p.scene_file);
+        std::unique_ptr<Scene> scene =
+            engine.make_scene(p.scene_name.empty() ? p.scene_file : p.scene_name);
         std::vector<std::string> errors;
         if (!game.content().build_scene_file(*scene, p.scene_file, errors)) {
             error = "scene file is invalid:";
@@ -243,7 +250,8 @@ void print_usage(std::ostream& out) {
            "                          play the game in a window (headless without a display);\n"
            "                          a script plays its actions in the window at X times real\n"
            "                          time (0 = as fast as frames go) and closes it at its end\n"
-           "  triform sim [--scene NAME | --scene-file FILE] [--script FILE] [--store FILE]\n"
+           "  triform sim [--scene NAME | --scene-file FILE [--scene-name NAME]] [--script FILE]\n"
+           "              [--store FILE]\n"
            "              [--seconds S] [--dt SECONDS] [--log]\n"
            "              [--screenshot FILE.png [--at S] [--size WxH] [--debug-lines]]   render "
            "one frame to a "

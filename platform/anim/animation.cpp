@@ -15,8 +15,25 @@ void Animation::reflect(TypeBuilder<Animation>& t) {
     t.field("clips", &Animation::clips)
         .field("clip", &Animation::clip)
         .field("playAutomatically", &Animation::playAutomatically)
+        .read_only("playingClip", &Animation::playing_clip)
+        .read_only("normalizedTime", &Animation::normalized_time)
         .op("Play", &Animation::play)
         .op("Stop", &Animation::stop);
+}
+
+std::string Animation::playing_clip() const {
+    for (const AnimationClip& c : clips) {
+        if (is_playing(c.name)) {
+            return c.name;
+        }
+    }
+    return {};
+}
+
+float Animation::normalized_time() const {
+    const std::string name = playing_clip();
+    const float clip_length = name.empty() ? 0.0f : length(name);
+    return clip_length > 0.0f ? time(name) / clip_length : 0.0f;
 }
 
 void Animation::on_enabled() {

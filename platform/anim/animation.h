@@ -34,6 +34,9 @@ class Animation : public AnimationPlayer {
     void set_speed(const std::string& name, float speed);
     // Clip seconds played so far (what the pose is sampled at); 0 for unknown clips.
     float time(const std::string& name) const;
+    // The clip playing now (empty when none) and its seconds over its length.
+    std::string playing_clip() const;
+    float normalized_time() const;
 
   private:
     struct ClipState {

@@ -16,7 +16,17 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
         .field("defaultState", &Animator::defaultState)
         .field("parameters", &Animator::parameters)
         .field("transitions", &Animator::transitions)
+        .read_only("currentState", &Animator::current_state)
+        .read_only("normalizedTime", &Animator::normalized_time)
         .op("Play", &Animator::play);
+}
+
+float Animator::normalized_time() const {
+    if (current_ < 0 || static_cast<std::size_t>(current_) >= states.size()) {
+        return 0.0f;
+    }
+    const float length = states[static_cast<std::size_t>(current_)].clip.length;
+    return length > 0.0f ? static_cast<float>(clip_time_ / length) : 0.0f;
 }
 
 void Animator::sync_runtime() const {

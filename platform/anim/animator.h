@@ -33,6 +33,9 @@ class Animator : public AnimationPlayer {
     const std::string& current_state() const;
     // Scaled seconds since the current state was entered.
     float time_in_state() const { return static_cast<float>(time_in_state_); }
+    // The current state's clip seconds over its length (1.5: halfway through a second loop);
+    // 0 before any state or for a clip without length.
+    float normalized_time() const;
 
     // Unknown or wrongly typed parameters log an error naming the object and the parameter.
     void set_bool(const std::string& name, bool value);

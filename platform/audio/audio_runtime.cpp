@@ -1,6 +1,7 @@
 #include "platform/audio/audio_runtime.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/audio/audio_source.h"
 
@@ -52,6 +53,17 @@ void AudioRuntime::add(AudioSource& source) {
 void AudioRuntime::remove(AudioSource& source) {
     const Ref<AudioSource> ref(&source);
     std::erase_if(sources_, [&](const Ref<AudioSource>& s) { return !s || s == ref; });
+}
+
+void AudioRuntime::record_play(Play play) {
+    if (plays_.size() >= kMaxPlays) {
+        plays_.erase(plays_.begin());
+    }
+    plays_.push_back(std::move(play));
+}
+
+std::vector<AudioRuntime::Play> AudioRuntime::take_plays() {
+    return std::exchange(plays_, {});
 }
 
 void AudioRuntime::apply_global_pause(bool paused) {

@@ -3,6 +3,7 @@
 // Audio::set_paused reaches every runtime, like a listener-wide pause.
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -36,6 +37,17 @@ class AudioRuntime {
     // Moves the sound clock on by unscaled seconds.
     void advance(double seconds) { backend_->advance(seconds); }
 
+    // Every play a source was asked for (main clip or one-shot), kept until taken: the
+    // runner's sound query reads them. The oldest go once kMaxPlays wait.
+    struct Play {
+        std::string source;  // the object's path
+        std::string clip;
+        bool one_shot = false;
+    };
+    static constexpr std::size_t kMaxPlays = 1000;
+    void record_play(Play play);
+    std::vector<Play> take_plays();
+
   private:
     friend class Audio;
     void apply_global_pause(bool paused);
@@ -43,6 +55,7 @@ class AudioRuntime {
     std::unique_ptr<AudioBackend> backend_;
     AudioClipLibrary clips_;
     std::vector<Ref<AudioSource>> sources_;
+    std::vector<Play> plays_;
 };
 
 }  // namespace triform

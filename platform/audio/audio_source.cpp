@@ -25,6 +25,7 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .property("mute", &AudioSource::mute, &AudioSource::set_mute)
+        .read_only("isPlaying", &AudioSource::is_playing)
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop)
         .op("Pause", &AudioSource::pause)
@@ -96,6 +97,7 @@ void AudioSource::play() {
         return;
     }
     pending_play_ = true;
+    runtime_->record_play({object().path(), clip, false});
     if (!Audio::paused()) {
         start_main();
     }
@@ -167,6 +169,7 @@ void AudioSource::play_one_shot(const std::string& clip_name, float volume_scale
     std::erase_if(one_shots_, [&](const OneShot& shot) {
         return shot.pending == nullptr && !backend.is_playing(shot.channel);
     });
+    runtime_->record_play({object().path(), clip_name, true});
     OneShot shot;
     shot.volume = clamp_volume(volume_scale) * volume_;
     const AudioClip& sound = runtime_->clips().get(clip_name);

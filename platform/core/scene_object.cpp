@@ -40,7 +40,15 @@ void SceneObject::propagate_active(bool parent_active) {
     if (now_active == active_in_hierarchy_) {
         return;
     }
-    active_in_hierarchy_ = now_active;
+    if (now_active) {
+        // As a loaded scene goes live: the whole subtree that becomes active is marked first,
+        // so the created and enabled calls, run after in hierarchy order, find all of it.
+        std::vector<ObjectRef> activated;
+        mark_active(activated);
+        run_created_calls(activated);
+        return;
+    }
+    active_in_hierarchy_ = false;
     // Calls may add components or children; walk by index and re-check.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         components_[i]->apply_active(now_active);
@@ -52,6 +60,18 @@ void SceneObject::propagate_active(bool parent_active) {
     for (ObjectId child_id : children) {
         if (SceneObject* c = ObjectTable::get(child_id); c != nullptr && c->parent_ == id_) {
             c->propagate_active(active_in_hierarchy_);
+        }
+    }
+}
+
+void SceneObject::mark_active(std::vector<ObjectRef>& out) {
+    active_in_hierarchy_ = true;
+    out.push_back(ref());
+    for (ObjectId child_id : children_) {
+        SceneObject* c = ObjectTable::get(child_id);
+        if (c != nullptr && c->parent_ == id_ && c->active_self_ && !c->pending_destroy_ &&
+            !c->active_in_hierarchy_) {
+            c->mark_active(out);
         }
     }
 }

@@ -125,6 +125,9 @@ class SceneObject {
     // Going live takes two passes, so that every created call of a loaded scene or spawned
     // copy already sees the whole hierarchy active: first flags, then the calls.
     void mark_live(bool parent_active, std::vector<ObjectRef>& out);
+    // Marks this object and its descendants that are on by themselves active in the
+    // hierarchy, listing them in hierarchy order.
+    void mark_active(std::vector<ObjectRef>& out);
     static void run_created_calls(const std::vector<ObjectRef>& objects);
     void detach_from_parent();
 

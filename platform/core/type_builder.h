@@ -62,6 +62,26 @@ class TypeBuilder {
         return *this;
     }
 
+    // A read-only property: what the object reports (a sensor's state, a playing flag), for
+    // queries; scene files and scripts that set it get an error.
+    template <typename F>
+    TypeBuilder& read_only(std::string name, F (T::*getter)() const) {
+        using Value = std::remove_cvref_t<F>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = FieldCodec<Value>::type_name();
+        f.read_only = true;
+        f.read = [getter](const Component* c) {
+            return FieldCodec<Value>::encode((static_cast<const T*>(c)->*getter)());
+        };
+        f.write = [](Component*, const nlohmann::json&, const RefContext&, std::string& error) {
+            error = "is read-only";
+            return false;
+        };
+        replace_or_add(std::move(f));
+        return *this;
+    }
+
     // A class-wide field, one per behaviour kind.
     template <typename F>
     TypeBuilder& static_field(std::string name, F* variable) {

@@ -33,6 +33,7 @@ struct FieldInfo {
     std::string name;
     std::string type;  // as shown in errors: "float", "object", "Image", "list of object"
     bool is_static = false;
+    bool read_only = false;  // a registered property with no setter: read by queries only
     std::function<nlohmann::json(const Component*)> read;
     // Returns false with `error` set when the value has the wrong type or names nothing.
     std::function<bool(Component*, const nlohmann::json&, const RefContext&, std::string& error)>

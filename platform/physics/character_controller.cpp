@@ -94,7 +94,8 @@ void CharacterController::reflect(TypeBuilder<CharacterController>& t) {
         .field("height", &CharacterController::height)
         .field("stepOffset", &CharacterController::step_offset)
         .field("slopeLimit", &CharacterController::slope_limit)
-        .field("skinWidth", &CharacterController::skin_width);
+        .field("skinWidth", &CharacterController::skin_width)
+        .read_only("isGrounded", &CharacterController::is_grounded);
 }
 
 bool CharacterController::build_shape(ColliderBody& body, const glm::vec3& scale) const {

@@ -30,6 +30,8 @@ const RunnerTable& runner_table() {
         add_physics_commands(t);
         add_nav_commands(t);
         add_ads_commands(t);
+        add_anim_commands(t);
+        add_audio_commands(t);
         return t;
     }();
     return table;

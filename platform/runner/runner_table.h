@@ -40,5 +40,7 @@ void add_ui_commands(RunnerTable& table);       // click, tap, fill, text, butto
 void add_physics_commands(RunnerTable& table);  // contacts
 void add_nav_commands(RunnerTable& table);      // agent
 void add_ads_commands(RunnerTable& table);      // ads_outcome, ads_press, ads, ...
+void add_anim_commands(RunnerTable& table);     // clip, state
+void add_audio_commands(RunnerTable& table);    // sounds
 
 }  // namespace triform

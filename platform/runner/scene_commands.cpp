@@ -188,6 +188,43 @@ bool exists_query(RunnerArgs& a, json& value) {
     return a.ok();
 }
 
+// {"count": {"tag": T} or {"name": part}, optional "all": true}: the objects with that tag or
+// with `part` in their name, active in the hierarchy only unless "all".
+bool count_query(RunnerArgs& a, json& value) {
+    const json& request = a.request()["count"];
+    if (!request.is_object() || request.contains("tag") == request.contains("name")) {
+        return a.fail("count: expected {\"tag\": ...} or {\"name\": ...}, optional \"all\"");
+    }
+    RunnerArgs count(a.runner(), request);
+    const bool by_tag = count.has("tag");
+    const std::string wanted = count.text(by_tag ? "tag" : "name");
+    const bool all = count.has("all") && count.flag("all");
+    if (!count.ok()) {
+        return a.fail("count: " + count.error());
+    }
+    Scene* scene = a.engine().scene();
+    std::vector<SceneObject*> stack =
+        scene != nullptr ? scene->roots() : std::vector<SceneObject*>{};
+    int found = 0;
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->pending_destroy()) {
+            continue;
+        }
+        const bool matches =
+            by_tag ? o->tag() == wanted : o->name().find(wanted) != std::string::npos;
+        found += matches && (all || o->active_in_hierarchy()) ? 1 : 0;
+        for (std::size_t i = 0; i < o->child_count(); ++i) {
+            if (SceneObject* c = o->child(i)) {
+                stack.push_back(c);
+            }
+        }
+    }
+    value = found;
+    return true;
+}
+
 bool log_query(RunnerArgs&, json& value) {
     value = json::array();
     for (const log::Line& line : log::drain_recorded()) {
@@ -220,6 +257,14 @@ void add_scene_commands(RunnerTable& table) {
                         return vec_json(o.euler_angles());
                     }));
     table.add_query("exists", exists_query);
+    table.add_query("count", count_query);
+    table.add_query("enabled", [](RunnerArgs& a, json& value) {
+        const Component* component = a.component("enabled", "component");
+        if (component != nullptr) {
+            value = component->enabled();
+        }
+        return component != nullptr;
+    });
     table.add_query("field", field_query);
     table.add_query("static", static_query);
     table.add_query("log", log_query);

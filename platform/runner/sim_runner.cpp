@@ -11,6 +11,8 @@
 #include "platform/input/input.h"
 #include "platform/runner/runner_args.h"
 #include "platform/runner/runner_table.h"
+#include "platform/runner/save_reporting_store.h"
+#include "platform/store/current_store.h"
 
 namespace triform {
 namespace {
@@ -47,7 +49,30 @@ bool seconds_fit(const json& value) {
 }  // namespace
 
 SimRunner::SimRunner(Engine& engine, Input& input, KeyValueStore& store, std::ostream& out)
-    : engine_(engine), input_(input), store_(store), out_(out) {}
+    : engine_(engine),
+      input_(input),
+      out_(out),
+      store_(
+          std::make_unique<SaveReportingStore>(store,
+                                               [this](bool ok) {
+                                                   out_ << json{{"saved", true},
+                                                                {"ok", ok},
+                                                                {"t", std::round(now_ * 1e6) / 1e6},
+                                                                {"frame", engine_.time().frame}}
+                                                               .dump()
+                                                        << std::endl;
+                                               })),
+      previous_store_(&current_store()) {
+    set_current_store(store_.get());
+}
+
+SimRunner::~SimRunner() {
+    set_current_store(previous_store_);
+}
+
+KeyValueStore& SimRunner::store() {
+    return *store_;
+}
 
 bool SimRunner::validate(const json& script, std::string& error) const {
     if (!script.is_object()) {

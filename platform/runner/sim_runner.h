@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class Engine;
 class Input;
 class KeyValueStore;
 class RunnerArgs;
+class SaveReportingStore;
 
 // What a script may ask for; anything outside is a script error, never a hang or a NaN.
 struct RunnerLimits {
@@ -36,7 +38,12 @@ struct RunnerLimits {
 
 class SimRunner {
   public:
+    // While the runner lives, the game's current store reports each explicit save as a line
+    // {"saved": true, "ok": ..., "t": ..., "frame": ...}.
     SimRunner(Engine& engine, Input& input, KeyValueStore& store, std::ostream& out);
+    ~SimRunner();
+    SimRunner(const SimRunner&) = delete;
+    SimRunner& operator=(const SimRunner&) = delete;
 
     // Runs the script to its end. Returns 0, or 2 after printing an error naming the action.
     int run(const nlohmann::json& script);
@@ -60,7 +67,7 @@ class SimRunner {
 
     Engine& engine() { return engine_; }
     Input& input() { return input_; }
-    KeyValueStore& store() { return store_; }
+    KeyValueStore& store();
     double now() const { return now_; }
     std::ostream& out() { return out_; }
 
@@ -72,8 +79,9 @@ class SimRunner {
 
     Engine& engine_;
     Input& input_;
-    KeyValueStore& store_;
     std::ostream& out_;
+    std::unique_ptr<SaveReportingStore> store_;
+    KeyValueStore* previous_store_;
     std::function<void(double)> after_frame_;
     double now_ = 0.0;
     double dt_ = 1.0 / 60.0;

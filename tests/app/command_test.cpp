@@ -139,6 +139,16 @@ TEST(TriformSim, RoadOfOneShotWinsLevelOneAndTheUnlockSurvivesARestart) {
     EXPECT_EQ(end[1]["value"], true);  // level-complete panel
     EXPECT_EQ(end[2]["value"], 0.0);   // game frozen
     EXPECT_EQ(end[3]["value"], 2);     // "Level"
+    // Completion hides every joystick the level controller found when the intro switched the
+    // play area on (the whole play area was active before its created call looked).
+    EXPECT_EQ(end[5]["value"], 0) << "no joystick left on screen";
+    EXPECT_GE(end[6]["value"].get<int>(), 4);
+    EXPECT_FALSE(end[7]["value"].empty()) << "the level controller's list of joysticks";
+    // The unlock was saved by the game when the level was won, not only by the flush at exit.
+    const std::vector<nlohmann::json> saves = save_lines(r.out);
+    ASSERT_FALSE(saves.empty());
+    EXPECT_EQ(saves.back()["ok"], true);
+    EXPECT_LT(saves.back()["t"].get<double>(), lines.back()["t"].get<double>());
 
     // A new process on the same store file reads the saved unlock.
     const std::filesystem::path query =

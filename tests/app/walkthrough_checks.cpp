@@ -9,13 +9,28 @@
 
 namespace triform {
 
-std::vector<nlohmann::json> json_lines(const std::string& text) {
+namespace {
+
+std::vector<nlohmann::json> lines_where(const std::string& text, bool saves) {
     std::vector<nlohmann::json> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
-        lines.push_back(nlohmann::json::parse(line));
+        nlohmann::json parsed = nlohmann::json::parse(line);
+        if (parsed.contains("saved") == saves) {
+            lines.push_back(std::move(parsed));
+        }
     }
     return lines;
+}
+
+}  // namespace
+
+std::vector<nlohmann::json> json_lines(const std::string& text) {
+    return lines_where(text, false);
+}
+
+std::vector<nlohmann::json> save_lines(const std::string& text) {
+    return lines_where(text, true);
 }
 
 namespace {
@@ -190,13 +205,19 @@ void expect_death_and_revival(const LabelledQueries& q) {
     // The Defender fell flat in its death and stands up again in its idle: its chest's height
     // above the Robot's feet.
     auto chest_height = [&](const std::string& label) {
-        const nlohmann::json chest = q.get(label, "position", kRobot + "/SciFiWarriorHP/Chest");
+        const nlohmann::json chest =
+            q.get(label, "position", kRobot + "/SciFiWarriorHP/Body/Chest");
         const nlohmann::json feet = q.get(label, "position", kRobot);
         return chest.is_array() && feet.is_array() ? chest[1].get<double>() - feet[1].get<double>()
                                                    : -1.0;
     };
     EXPECT_LT(chest_height("level failed"), 0.6);
     EXPECT_GT(chest_height("revived"), 1.2);
+    const std::string defender = kRobot + "/SciFiWarriorHP";
+    EXPECT_EQ(q.get("level failed", "state", defender)["state"], "Death");
+    EXPECT_GE(q.get("level failed", "state", defender)["normalized_time"].get<double>(), 1.0)
+        << "the fall has played to its end";
+    EXPECT_EQ(q.get("revived", "state", defender)["state"], "Idle");
     const nlohmann::json revive_log = q.get("revived", "log");
     EXPECT_TRUE(has_line(revive_log, "info: reward video finished")) << revive_log;
 }

@@ -7,8 +7,9 @@
 
 namespace triform {
 
-// The JSON lines a run printed.
+// The query and error lines of a run's output; save_lines: its lines for explicit saves.
 std::vector<nlohmann::json> json_lines(const std::string& text);
+std::vector<nlohmann::json> save_lines(const std::string& text);
 
 // Checks every step: the menu to level 1, the shop, the death and revival, the level won.
 void expect_walkthrough(const std::vector<nlohmann::json>& lines);

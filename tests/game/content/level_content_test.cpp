@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
 
@@ -511,6 +513,69 @@ INSTANTIATE_TEST_SUITE_P(Campaign, LevelContent,
                          testing::Values("1", "2", "3", "4", "5", "6", "7", "8", "9"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string("Level") + info.param;
+                         });
+
+// Zooming in turns the Defender and the Destroyer about their own up axis so their guns point
+// where the zoom camera looks; the turn must hold while zoomed (no animation state keys the
+// node it turns) and zooming out puts the body back.
+struct ZoomTurnCase {
+    const char* robot;  // the stored choice of body
+    const char* body;
+    float degrees;
+};
+
+class LevelZoomTurn : public GameFixture, public testing::WithParamInterface<ZoomTurnCase> {
+  protected:
+    LevelZoomTurn() {
+        register_render_types();
+        install_render(engine());
+    }
+    // The body's turn about its own up axis since `rest`, in degrees.
+    static float turn_since(const glm::quat& rest, const SceneObject& body) {
+        const glm::quat d = glm::inverse(rest) * body.local_rotation();
+        return glm::degrees(2.0f * std::atan2(d.y, d.w));
+    }
+};
+
+TEST_P(LevelZoomTurn, TheTurnHoldsOverTheFollowingFramesUntilZoomingOut) {
+    const ZoomTurnCase& c = GetParam();
+    store().set_int("NotFirstTime", 1);  // a returning player: the stored body is used
+    store().set_string("curRobot", c.robot);
+    log::drain_recorded();
+    load_scene("1");
+    step();
+    step_seconds(kIntroSeconds);  // the intro switches the play area on
+    SceneObject* level = FindObject::Find(find("PlayerRig"), "level");
+    ASSERT_NE(level, nullptr);
+    FindObject::Find(FindObject::Find(level, "InstructionsPanel"), "CloseButton")
+        ->get_component<Button>()
+        ->fire(ButtonEvent::Click);
+    step_seconds(0.5);
+    SceneObject* body = FindObject::Find(level, c.body);
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(body->active_in_hierarchy()) << c.robot << " is the body shown";
+    const glm::quat rest = body->local_rotation();
+    SceneObject* hud = FindObject::Find(level, "RobotCanvas");
+
+    FindObject::Find(hud, "ZoomButton")->get_component<Button>()->fire(ButtonEvent::Click);
+    for (int frame = 0; frame < 90; ++frame) {
+        step();
+        ASSERT_NEAR(turn_since(rest, *body), c.degrees, 0.01f) << "frame " << frame;
+    }
+    FindObject::Find(hud, "ZoomOutButton")->get_component<Button>()->fire(ButtonEvent::Click);
+    for (int frame = 0; frame < 30; ++frame) {
+        step();
+        ASSERT_NEAR(turn_since(rest, *body), 0.0f, 0.01f) << "frame " << frame;
+    }
+    EXPECT_EQ(errors_in_log(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, LevelZoomTurn,
+                         testing::Values(ZoomTurnCase{"Defender", "SciFiWarriorHP", -11.483f},
+                                         ZoomTurnCase{"Destroyer", "Robot1", -16.08f},
+                                         ZoomTurnCase{"Titan", "Idle", 0.0f}),
+                         [](const testing::TestParamInfo<ZoomTurnCase>& info) {
+                             return std::string(info.param.robot);
                          });
 
 }  // namespace

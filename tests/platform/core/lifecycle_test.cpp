@@ -43,6 +43,59 @@ TEST_F(CoreFixture, CreatedCallsOfALoadedSceneSeeObjectsLaterInTheScene) {
     EXPECT_EQ(counter.seen, 3u);
 }
 
+TEST_F(CoreFixture, ActivationMarksTheWholeSubtreeActiveBeforeAnyCreatedCall) {
+    // The intro switches the level on: the controller's created call looks for the tagged
+    // objects among its later siblings and their children, which are switched on with it.
+    struct Counter : Recorder {
+        using Recorder::Recorder;
+        std::size_t seen = 0;
+        void on_created() override {
+            Recorder::on_created();
+            seen = scene().find_all_with_tag("joystick").size();
+        }
+    };
+    SceneObject& level = create("level");
+    level.set_active(false);
+    auto& counter = add<Counter>(create("Controller", &level), "controller");
+    SceneObject& controls = create("Controls", &level);
+    add<Recorder>(controls, "controls");
+    for (const char* name : {"Stick", "Fire"}) {
+        SceneObject& joystick = create(name, &controls);
+        joystick.set_tag("joystick");
+        add<Recorder>(joystick, name);
+    }
+    SceneObject& off = create("Spare", &controls);
+    off.set_tag("joystick");
+    off.set_active(false);  // stays off: neither counted nor created
+    add<Recorder>(off, "spare");
+    start();
+    EXPECT_TRUE(journal().empty());
+
+    level.set_active(true);
+    EXPECT_EQ(counter.seen, 2u);
+    // The calls keep the documented order: hierarchy order, created then enabled per object.
+    EXPECT_THAT(journal(), ElementsAre("controller.created", "controller.enabled",
+                                       "controls.created", "controls.enabled", "Stick.created",
+                                       "Stick.enabled", "Fire.created", "Fire.enabled"));
+}
+
+TEST_F(CoreFixture, ACreatedCallThatSwitchesALaterObjectOffDuringActivationWins) {
+    struct Switcher : Behaviour {
+        SceneObject* target = nullptr;
+        void on_created() override { target->set_active(false); }
+    };
+    SceneObject& holder = create("Holder");
+    holder.set_active(false);
+    auto& switcher = create("Switcher", &holder).add_component<Switcher>();
+    SceneObject& later = create("Later", &holder);
+    add<Recorder>(later, "later");
+    switcher.target = &later;
+    start();
+    holder.set_active(true);
+    EXPECT_FALSE(later.active_in_hierarchy());
+    EXPECT_TRUE(journal().empty()) << "switched off before its turn: never created";
+}
+
 TEST_F(CoreFixture, InactiveObjectIsCreatedWhenFirstActivated) {
     SceneObject& holder = create("Holder");
     holder.set_active(false);

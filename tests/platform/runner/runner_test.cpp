@@ -135,6 +135,74 @@ TEST_F(SimRunnerTest, LogQueryReturnsTheLinesSinceTheLastQueryAndDrainsThem) {
     EXPECT_EQ(value(r.lines[1], 0), json::array());
 }
 
+// What a player sees, read directly: enabled flags, clips and states with their normalised
+// time, counts by tag and name, read-only properties, the sounds played and explicit saves.
+TEST_F(SimRunnerTest, QueriesReadFlagsAnimationCountsPropertiesSoundsAndSaves) {
+    ASSERT_TRUE(app_->engine().load_scene_now("stage"));
+    const RunResult r = run(R"({"actions": [
+        {"at": 0, "do": "query", "label": "start", "get": [
+            {"enabled": "Stage/Probe", "component": "SimProbe"},
+            {"enabled": "Stage/Horn", "component": "AudioSource"},
+            {"count": {"tag": "playerbullet"}},
+            {"count": {"tag": "playerbullet", "all": true}},
+            {"count": {"name": "Bullet"}},
+            {"count": {"name": "Nothing"}},
+            {"field": "Stage/Horn", "component": "AudioSource", "name": "isPlaying"},
+            {"sounds": true}]},
+        {"at": 0.5, "do": "call", "path": "Stage/Horn", "component": "AudioSource", "op": "Play"},
+        {"at": 0.5, "do": "call", "path": "Stage/Horn", "component": "AudioSource",
+         "op": "PlayOneShot", "arg": "coin"},
+        {"at": 0.5, "do": "call", "path": "Stage/Door", "component": "Animator", "op": "Play",
+         "arg": "Open"},
+        {"at": 0.5, "do": "place", "path": "Stage/Bullet 3", "active": true},
+        {"at": 0.75, "do": "save_store"},
+        {"at": 0.75, "do": "query", "label": "later", "get": [
+            {"clip": "Stage/Flag"}, {"state": "Stage/Door"},
+            {"field": "Stage/Door", "component": "Animator", "name": "currentState"},
+            {"count": {"tag": "playerbullet"}},
+            {"sounds": true}, {"sounds": true}]}
+    ]})");
+    ASSERT_EQ(r.exit_code, 0) << r.lines.back();
+    ASSERT_EQ(r.lines.size(), 3u);
+    const json& start = r.lines[0];
+    EXPECT_EQ(value(start, 0), false);
+    EXPECT_EQ(value(start, 1), true);
+    EXPECT_EQ(value(start, 2), 2) << "active only";
+    EXPECT_EQ(value(start, 3), 3);
+    EXPECT_EQ(value(start, 4), 2);
+    EXPECT_EQ(value(start, 5), 0);
+    EXPECT_EQ(value(start, 6), false);
+    EXPECT_EQ(value(start, 7), json::array());
+
+    const json& saved = r.lines[1];
+    EXPECT_EQ(saved["saved"], true);
+    EXPECT_EQ(saved["ok"], true);
+    EXPECT_DOUBLE_EQ(saved["t"].get<double>(), 0.75);
+
+    const json& later = r.lines[2];
+    EXPECT_EQ(value(later, 0)["playing"], "wave");
+    EXPECT_NEAR(value(later, 0)["normalized_time"].get<double>(), 0.375, 1e-3);  // 0.75 of 2 s
+    EXPECT_EQ(value(later, 1)["state"], "Open");
+    EXPECT_NEAR(value(later, 1)["normalized_time"].get<double>(), 0.5, 1e-3);  // 0.25 of 0.5 s
+    EXPECT_EQ(value(later, 2), "Open");
+    EXPECT_EQ(value(later, 3), 3);
+    EXPECT_EQ(value(later, 4), json::parse(R"([
+        {"source": "Stage/Horn", "clip": "click", "one_shot": false},
+        {"source": "Stage/Horn", "clip": "coin", "one_shot": true}])"));
+    EXPECT_EQ(value(later, 5), json::array()) << "each play is reported once";
+}
+
+TEST_F(SimRunnerTest, AReadOnlyPropertyCannotBeSet) {
+    ASSERT_TRUE(app_->engine().load_scene_now("stage"));
+    const RunResult r = run(R"({"actions": [
+        {"at": 0, "do": "set", "path": "Stage/Horn", "component": "AudioSource", "field": "isPlaying", "value": true}
+    ]})");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.lines.at(0)["error"].get<std::string>().find("AudioSource.isPlaying: is read-only"),
+              std::string::npos)
+        << r.lines[0];
+}
+
 // ---- actions -------------------------------------------------------------------------------
 
 TEST_F(SimRunnerTest, SetPlaceCallAndStoreActionsTakeEffectBeforeTheFrame) {
