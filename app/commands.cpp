@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,6 +38,7 @@ struct ParsedArgs {
     std::optional<double> seconds;
     std::optional<double> dt;
     double speed = 1.0;
+    long hash_every = 0;
     bool quiet_log = true;
     bool bot = false;
     int last_level = 9;
@@ -102,6 +104,12 @@ ParsedArgs parse(const std::vector<std::string>& args) {
             if (p.error.empty() && p.speed < 0) {
                 p.error = "--speed needs 0 (unpaced) or more";
             }
+        } else if (a == "--hash-every") {
+            const double n = number();
+            if (p.error.empty() && (!(n >= 1) || n > 1e9 || n != std::floor(n))) {
+                p.error = "--hash-every needs a whole number of frames from 1";
+            }
+            p.hash_every = p.error.empty() ? static_cast<long>(n) : 0;
         } else if (a == "--log") {
             p.quiet_log = false;
         } else if (a == "--bot") {
@@ -252,7 +260,7 @@ void print_usage(std::ostream& out) {
            "                          time (0 = as fast as frames go) and closes it at its end\n"
            "  triform sim [--scene NAME | --scene-file FILE [--scene-name NAME]] [--script FILE]\n"
            "              [--store FILE]\n"
-           "              [--seconds S] [--dt SECONDS] [--log]\n"
+           "              [--seconds S] [--dt SECONDS] [--hash-every N] [--log]\n"
            "              [--screenshot FILE.png [--at S] [--size WxH] [--debug-lines]]   render "
            "one frame to a "
            "PNG\n"
@@ -300,6 +308,7 @@ int run_sim_command(const std::vector<std::string>& args) {
         return 2;
     }
     SimRunner runner(game.engine(), game.input(), game.store(), std::cout);
+    runner.set_hash_every(p.hash_every);
     std::unique_ptr<ScreenshotCamera> screenshot;
     if (!p.screenshot.empty()) {
         screenshot = ScreenshotCamera::open(game, p.size, p.debug_lines);

@@ -405,9 +405,10 @@ int WindowApp::run_script(SimRunner& runner, double speed) {
             break;
         }
         game_.input().begin_frame();
-        engine.step(static_cast<float>(runner.frame_seconds()));
+        const double frame = runner.frame_seconds();
+        engine.step(static_cast<float>(frame));
         runner.frame_done();
-        game_seconds += runner.frame_seconds();
+        game_seconds += frame;
         draw_frame();
         if (speed > 0.0) {
             // Wait for the clock to catch up with the script's game time.

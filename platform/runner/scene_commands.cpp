@@ -8,6 +8,7 @@
 #include "platform/runner/runner_args.h"
 #include "platform/runner/runner_table.h"
 #include "platform/runner/sim_runner.h"
+#include "platform/runner/state_hash.h"
 
 namespace triform {
 namespace {
@@ -274,6 +275,10 @@ void add_scene_commands(RunnerTable& table) {
     });
     table.add_query("time", [](RunnerArgs& a, json& value) {
         value = a.engine().time().time;
+        return true;
+    });
+    table.add_query("hash", [](RunnerArgs& a, json& value) {
+        value = state_hash_text(a.engine());
         return true;
     });
     table.add_query("time_scale", [](RunnerArgs& a, json& value) {

@@ -12,6 +12,7 @@
 #include "platform/runner/runner_args.h"
 #include "platform/runner/runner_table.h"
 #include "platform/runner/save_reporting_store.h"
+#include "platform/runner/state_hash.h"
 #include "platform/store/current_store.h"
 
 namespace triform {
@@ -103,6 +104,32 @@ bool SimRunner::validate(const json& script, std::string& error) const {
         }
         until = script["until"].get<double>();
     }
+    double run_seconds = 0;
+    double run_frames = 0;
+    if (script.contains("frame_times")) {
+        const json& runs = script["frame_times"];
+        bool fits = runs.is_array();
+        for (std::size_t i = 0; fits && i < runs.size(); ++i) {
+            const json& run = runs[i];
+            fits = run.is_array() && run.size() == 2 && run[0].is_number_integer() &&
+                   run[0].get<long long>() >= 1 &&
+                   run[0].get<long long>() <= static_cast<long long>(RunnerLimits::kMaxFrames) &&
+                   run[1].is_number() && std::isfinite(run[1].get<double>()) &&
+                   run[1].get<double>() >= RunnerLimits::kMinDt &&
+                   run[1].get<double>() <= RunnerLimits::kMaxDt;
+            if (fits) {
+                run_frames += static_cast<double>(run[0].get<long long>());
+                run_seconds += static_cast<double>(run[0].get<long long>()) * run[1].get<double>();
+            }
+        }
+        if (!fits || run_frames > RunnerLimits::kMaxFrames) {
+            error = fmt::format(
+                "frame_times: expected a list of [frames, seconds] runs, frames from 1, seconds "
+                "from {:g} to {:g}, at most {:g} frames in all",
+                RunnerLimits::kMinDt, RunnerLimits::kMaxDt, RunnerLimits::kMaxFrames);
+            return false;
+        }
+    }
     if (script.contains("actions") && !script["actions"].is_array()) {
         error = "actions: expected a list";
         return false;
@@ -128,8 +155,8 @@ bool SimRunner::validate(const json& script, std::string& error) const {
             return false;
         }
     }
-    const double end = script.contains("until") ? until : last;
-    if (end / dt > RunnerLimits::kMaxFrames) {
+    const double end = script.contains("until") ? until : std::max(last, run_seconds);
+    if (run_frames + std::max(0.0, end - run_seconds) / dt > RunnerLimits::kMaxFrames) {
         error = fmt::format("the run is {:g} s at dt {:g}: more than {:g} frames", end, dt,
                             RunnerLimits::kMaxFrames);
         return false;
@@ -149,7 +176,7 @@ int SimRunner::run(const json& script) {
             break;
         }
         input_.begin_frame();
-        engine_.step(static_cast<float>(dt_));
+        engine_.step(static_cast<float>(frame_seconds()));
         frame_done();
         if (engine_.quit_requested()) {
             break;
@@ -176,17 +203,33 @@ bool SimRunner::begin(const json& script) {
     std::stable_sort(pending_.begin(), pending_.end(), [](const json& a, const json& b) {
         return a.value("at", 0.0) < b.value("at", 0.0);
     });
+    frame_runs_.clear();
+    double run_seconds = 0.0;
+    if (script.contains("frame_times")) {
+        for (const json& run : script["frame_times"]) {
+            frame_runs_.emplace_back(run[0].get<long>(), run[1].get<double>());
+            run_seconds +=
+                static_cast<double>(frame_runs_.back().first) * frame_runs_.back().second;
+        }
+    }
+    run_ = 0;
+    frames_in_run_ = 0;
+    frames_done_ = 0;
     until_ = script.value("until", -1.0);
     if (until_ < 0) {
-        until_ = pending_.empty() ? 0.0 : pending_.back().value("at", 0.0);
+        until_ = std::max(pending_.empty() ? 0.0 : pending_.back().value("at", 0.0), run_seconds);
     }
     next_ = 0;
     now_ = 0.0;
     return true;
 }
 
+double SimRunner::frame_seconds() const {
+    return run_ < frame_runs_.size() ? frame_runs_[run_].second : dt_;
+}
+
 bool SimRunner::apply_due_actions() {
-    const double epsilon = dt_ * 1e-3;
+    const double epsilon = frame_seconds() * 1e-3;
     std::string error;
     while (next_ < pending_.size() && pending_[next_].value("at", 0.0) <= now_ + epsilon) {
         const json& action = pending_[next_];
@@ -201,11 +244,23 @@ bool SimRunner::apply_due_actions() {
 }
 
 bool SimRunner::finished() const {
-    return now_ + dt_ * 1e-3 >= until_;
+    return now_ + frame_seconds() * 1e-3 >= until_;
 }
 
 void SimRunner::frame_done() {
-    now_ += dt_;
+    now_ += frame_seconds();
+    if (run_ < frame_runs_.size() && ++frames_in_run_ >= frame_runs_[run_].first) {
+        ++run_;
+        frames_in_run_ = 0;
+    }
+    ++frames_done_;
+    if (hash_every_ > 0 && frames_done_ % hash_every_ == 0) {
+        out_ << json{{"t", std::round(now_ * 1e6) / 1e6},
+                     {"frame", engine_.time().frame},
+                     {"hash", state_hash_text(engine_)}}
+                    .dump()
+             << std::endl;
+    }
     if (after_frame_) {
         after_frame_(now_);
     }

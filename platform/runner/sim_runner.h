@@ -56,9 +56,13 @@ class SimRunner {
     bool apply_due_actions();
     bool finished() const;
     void frame_done();
-    double frame_seconds() const { return dt_; }
+    // The length of the next frame: the script's "frame_times" runs while they last, then "dt".
+    double frame_seconds() const;
     // Checks a script's shape (fields, bounds, known actions, nesting) before anything runs.
     bool validate(const nlohmann::json& script, std::string& error) const;
+
+    // Prints {"frame": f, "hash": "...", "t": s} after every n-th frame (0: never).
+    void set_hash_every(long frames) { hash_every_ = frames; }
 
     // Called after every frame (screenshots hook in here).
     void set_after_frame(std::function<void(double seconds)> hook) {
@@ -86,6 +90,12 @@ class SimRunner {
     double now_ = 0.0;
     double dt_ = 1.0 / 60.0;
     double until_ = 0.0;
+    // Runs of equal frame times: {count, seconds}, and where the next frame is among them.
+    std::vector<std::pair<long, double>> frame_runs_;
+    std::size_t run_ = 0;
+    long frames_in_run_ = 0;
+    long hash_every_ = 0;
+    long frames_done_ = 0;
     std::vector<nlohmann::json> pending_;  // actions in time order
     std::size_t next_ = 0;
 };

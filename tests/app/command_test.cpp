@@ -238,6 +238,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "can't read script /nonexistent/script.json"}),
     [](const testing::TestParamInfo<BadInvocation>& info) { return std::string(info.param.what); });
 
+// Two runs of the same script step the same game: every hash --hash-every prints is equal.
+TEST(TriformSim, TwoRunsOfTheWalkthroughAndOfTheAiYardGiveTheSameHashes) {
+    for (const std::vector<std::string>& run :
+         {std::vector<std::string>{"--script", kSimData + "/walkthrough.json"},
+          std::vector<std::string>{"--scene", "AI Test", "--script",
+                                   kSimData + "/ai_test_walk.json"}}) {
+        std::vector<std::string> args = {"sim", "--hash-every", "30"};
+        args.insert(args.end(), run.begin(), run.end());
+        const CommandResult first = run_triform(args);
+        const CommandResult second = run_triform(args);
+        ASSERT_EQ(first.exit_code, 0) << first.err;
+        ASSERT_EQ(second.exit_code, 0) << second.err;
+        const std::vector<nlohmann::json> a = hash_lines(first.out);
+        const std::vector<nlohmann::json> b = hash_lines(second.out);
+        ASSERT_GT(a.size(), 10u) << run.back();
+        EXPECT_EQ(a, b) << run.back();
+        EXPECT_EQ(a[0]["frame"], 30);
+        EXPECT_NE(a[0]["hash"], a[1]["hash"]) << "the state moves on";
+    }
+}
+
 // Script files the command reads, alone or with --seconds and --dt laid over them: each bad one
 // stops with exit code 2 and one JSON error line, never an abort.
 struct BadScriptFile {
@@ -319,6 +340,25 @@ TEST(TriformSim, TheStickWalksTheRobotIntoTheAiYardWhereThePatrollerGivesChase) 
         chased = chased || line["results"][2]["value"] == true;
     }
     EXPECT_TRUE(chased) << r.out;
+    // What set it off, read from the sensors themselves: neither had noticed the Robot before
+    // it came; one of them had by the time the patroller gave chase.
+    auto triggered = [](const nlohmann::json& line, const char* sensor) {
+        for (const nlohmann::json& result : line["results"]) {
+            if (result.value("field", "") == sensor && result.value("name", "") == "IsTriggered") {
+                return result["value"].get<bool>();
+            }
+        }
+        ADD_FAILURE() << "no IsTriggered query of " << sensor << " in " << line.dump();
+        return false;
+    };
+    EXPECT_FALSE(triggered(lines.front(), "Patroller/Proximity"));
+    EXPECT_FALSE(triggered(lines.front(), "Patroller/Vision"));
+    bool noticed = false;
+    for (const nlohmann::json& line : lines) {
+        noticed = noticed || triggered(line, "Patroller/Proximity") ||
+                  triggered(line, "Patroller/Vision");
+    }
+    EXPECT_TRUE(noticed) << r.out;
     const std::vector<glm::vec3> robot = robot_positions(lines);
     EXPECT_GT(robot[2].z - robot[0].z, 10.0f) << "the stick walked the Robot into the yard";
     for (const glm::vec3& p : robot) {

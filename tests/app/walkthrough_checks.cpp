@@ -11,12 +11,16 @@ namespace triform {
 
 namespace {
 
-std::vector<nlohmann::json> lines_where(const std::string& text, bool saves) {
+// kind: "saved" or "hash" for those lines; empty for the query and error lines.
+std::vector<nlohmann::json> lines_where(const std::string& text, const std::string& kind) {
     std::vector<nlohmann::json> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         nlohmann::json parsed = nlohmann::json::parse(line);
-        if (parsed.contains("saved") == saves) {
+        const std::string line_kind = parsed.contains("saved")  ? "saved"
+                                      : parsed.contains("hash") ? "hash"
+                                                                : "";
+        if (line_kind == kind) {
             lines.push_back(std::move(parsed));
         }
     }
@@ -26,11 +30,15 @@ std::vector<nlohmann::json> lines_where(const std::string& text, bool saves) {
 }  // namespace
 
 std::vector<nlohmann::json> json_lines(const std::string& text) {
-    return lines_where(text, false);
+    return lines_where(text, "");
 }
 
 std::vector<nlohmann::json> save_lines(const std::string& text) {
-    return lines_where(text, true);
+    return lines_where(text, "saved");
+}
+
+std::vector<nlohmann::json> hash_lines(const std::string& text) {
+    return lines_where(text, "hash");
 }
 
 namespace {

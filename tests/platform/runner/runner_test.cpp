@@ -203,6 +203,41 @@ TEST_F(SimRunnerTest, AReadOnlyPropertyCannotBeSet) {
         << r.lines[0];
 }
 
+// A recording's frame times, as runs of equal times: the runner steps exactly those frames,
+// and by default the run ends where they end.
+TEST_F(SimRunnerTest, FrameTimeRunsStepExactlyTheFramesGiven) {
+    const RunResult r = run(R"({"frame_times": [[10, 0.01], [5, 0.05]], "actions": [
+        {"at": 0.1, "do": "query", "get": [{"time": true}]},
+        {"at": 0.35, "do": "query", "get": [{"time": true}]}]})");
+    ASSERT_EQ(r.exit_code, 0) << r.lines.back();
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[0]["frame"], 10);
+    EXPECT_NEAR(value(r.lines[0], 0).get<double>(), 0.1, 1e-6);
+    EXPECT_EQ(r.lines[1]["frame"], 15);
+    EXPECT_NEAR(value(r.lines[1], 0).get<double>(), 0.35, 1e-6);
+    EXPECT_EQ(app_->engine().time().frame, 15);
+}
+
+TEST_F(SimRunnerTest, TheStateHashFollowsTheStateAndNothingElse) {
+    const RunResult r = run(R"({"actions": [
+        {"at": 0, "do": "query", "get": [{"hash": true}]},
+        {"at": 0, "do": "set", "path": "level/Probe", "component": "SimProbe", "field": "score", "value": 6},
+        {"at": 0, "do": "query", "get": [{"hash": true}]},
+        {"at": 0, "do": "set", "path": "level/Probe", "component": "SimProbe", "field": "score", "value": 5},
+        {"at": 0, "do": "query", "get": [{"hash": true}]},
+        {"at": 0, "do": "set_static", "component": "SimProbe", "field": "highScore", "value": 9},
+        {"at": 0, "do": "query", "get": [{"hash": true}]},
+        {"at": 0.1, "do": "query", "get": [{"hash": true}]}]})");
+    ASSERT_EQ(r.exit_code, 0) << r.lines.back();
+    ASSERT_EQ(r.lines.size(), 5u);
+    const json start = value(r.lines[0], 0);
+    EXPECT_EQ(start.get<std::string>().size(), 16u);
+    EXPECT_NE(value(r.lines[1], 0), start) << "a field changed";
+    EXPECT_EQ(value(r.lines[2], 0), start) << "the same state again";
+    EXPECT_NE(value(r.lines[3], 0), start) << "a class-wide field changed";
+    EXPECT_NE(value(r.lines[4], 0), value(r.lines[3], 0)) << "frames ran";
+}
+
 // ---- actions -------------------------------------------------------------------------------
 
 TEST_F(SimRunnerTest, SetPlaceCallAndStoreActionsTakeEffectBeforeTheFrame) {
@@ -517,6 +552,10 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"actions": [{"at": -5, "do": "query", "get": [{"scene": true}]}]})",
                   "actions[0]: at: expected seconds from 0 to 86400"},
         BadScript{"TooManyFrames", R"({"dt": 0.001, "until": 86400})", "more than 1e+07 frames"},
+        BadScript{"FrameTimesOutOfBounds", R"({"frame_times": [[10, 1e-9]]})",
+                  "frame_times: expected a list of [frames, seconds] runs"},
+        BadScript{"FrameTimesNotRuns", R"({"frame_times": [0.016, 0.016]})",
+                  "frame_times: expected a list of [frames, seconds] runs"},
         BadScript{"UnknownAction",
                   R"({"actions": [{"at": 0, "do": "query", "get": [{"scene": true}]},
                                   {"at": 0.1, "do": "call", "path": "level/Probe", "component": "SimProbe", "op": "AddScore"},
