@@ -4,5 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="$1"
 shift
-cmake -S . -B "$dir" -G Ninja "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
+mkdir -p "$dir"
+log="$dir/configure.log"  # in the build folder, never in the repository
+cmake -S . -B "$dir" -G Ninja "$@" > "$log" 2>&1 || { cat "$log"; exit 1; }
 ninja -C "$dir"

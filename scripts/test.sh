@@ -16,15 +16,17 @@ echo "== layers"
 
 echo "== build"
 mkdir -p build-test
-./scripts/build.sh build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+./scripts/build.sh build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIFORM_WERROR=ON
 echo "== content check"
 ./build-test/app/triform check
 echo "== tests"
 (cd build-test && ctest --output-on-failure -j "$jobs" --timeout 600)
 
-echo "== sanitizer build (ASan + UBSan)"
+echo "== sanitizer build (ASan + UBSan, leaks detected)"
 mkdir -p build-asan
-./scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTRIFORM_SANITIZE=ON -DTRIFORM_BUILD_BENCH=OFF
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+./scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTRIFORM_SANITIZE=ON -DTRIFORM_BUILD_BENCH=OFF \
+    -DTRIFORM_WERROR=ON
+# The tests' environment points LeakSanitizer at tests/sanitizer/lsan_suppressions.txt.
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs" --timeout 900)
 echo "== all tests passed"

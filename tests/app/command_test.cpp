@@ -51,12 +51,18 @@ CommandResult run_triform(const std::vector<std::string>& args) {
         "triform_" + std::to_string(::getpid()) + "_" + std::to_string(++run_number);
     const std::filesystem::path out = dir / (stem + "_stdout.txt");
     const std::filesystem::path err = dir / (stem + "_stderr.txt");
-    std::string command =
-        "env -u TRIFORM_CONTENT -u TRIFORM_STORE " + quoted(TRIFORM_BINARY_DIR "/app/triform");
+    // Appended piece by piece: GCC 12 reports a false -Wrestrict on `"literal" + std::string&&`
+    // at -O3.
+    std::string command = "env -u TRIFORM_CONTENT -u TRIFORM_STORE ";
+    command += quoted(TRIFORM_BINARY_DIR "/app/triform");
     for (const std::string& a : args) {
-        command += " " + quoted(a);
+        command += ' ';
+        command += quoted(a);
     }
-    command += " >" + quoted(out.string()) + " 2>" + quoted(err.string());
+    command += " >";
+    command += quoted(out.string());
+    command += " 2>";
+    command += quoted(err.string());
     const int status = std::system(command.c_str());
     CommandResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
