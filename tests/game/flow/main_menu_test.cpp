@@ -161,7 +161,8 @@ TEST_F(HomeScene, EveryLevelButtonAsksForTheSceneOfItsOwnName) {
     open_home();
     for (int n = 1; n <= 9; ++n) {
         const std::string name = std::to_string(n);
-        SceneObject* object = find(std::string(kLevels) + "/" + name);
+        // Appended, not `+`: GCC 12 reports a false -Warray-bounds on the temporary.
+        SceneObject* object = find(std::string(kLevels).append("/").append(name));
         ASSERT_NE(object, nullptr) << name;
         Button* button = object->get_component<Button>();
         ASSERT_NE(button, nullptr) << name;

@@ -1,0 +1,2 @@
+// The translation unit the shared precompiled headers are built with (see
+// cmake/PrecompiledHeaders.cmake).
