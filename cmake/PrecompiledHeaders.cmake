@@ -8,6 +8,15 @@
 # DISABLE_PRECOMPILE_HEADERS.
 option(TRIFORM_PCH "Precompile the heavy third-party headers" ON)
 
+if(TRIFORM_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 raises its flow-based string warnings inside the standard library's inlined code
+    # (known false positives on `std::string` concatenation); a file built against a
+    # precompiled header no longer sees those lines as system code, so they would stop the
+    # -Werror build on correct code.
+    list(APPEND TRIFORM_WARNINGS -Wno-array-bounds -Wno-restrict -Wno-stringop-overflow
+        -Wno-stringop-overread)
+endif()
+
 set(TRIFORM_PCH_HEADERS
     <algorithm> <array> <cmath> <filesystem> <functional> <map> <memory> <optional> <string>
     <string_view> <unordered_map> <vector>

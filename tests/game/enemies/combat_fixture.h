@@ -28,7 +28,8 @@ class CombatFixture : public GameFixture {
     CombatFixture() {
         register_render_types();
         std::vector<std::string> errors;
-        content_ = ContentCatalog::open(TRIFORM_TEST_DATA_DIR "/game/combat", errors);
+        content_ =
+            ContentCatalog::open(std::string(TRIFORM_TEST_DATA_DIR) + "/game/combat", errors);
         EXPECT_TRUE(content_ != nullptr) << testing::PrintToString(errors);
         engine().set_content(content_.get());
         General::countLeftEnemies = 0;

@@ -161,8 +161,7 @@ TEST_F(HomeScene, EveryLevelButtonAsksForTheSceneOfItsOwnName) {
     open_home();
     for (int n = 1; n <= 9; ++n) {
         const std::string name = std::to_string(n);
-        // Appended, not `+`: GCC 12 reports a false -Warray-bounds on the temporary.
-        SceneObject* object = find(std::string(kLevels).append("/").append(name));
+        SceneObject* object = find(std::string(kLevels) + "/" + name);
         ASSERT_NE(object, nullptr) << name;
         Button* button = object->get_component<Button>();
         ASSERT_NE(button, nullptr) << name;
