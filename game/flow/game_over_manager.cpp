@@ -6,6 +6,7 @@
 #include "game/common/names.h"
 #include "game/flow/player_death.h"
 #include "game/player/robot_handler.h"
+#include "game/player/shark.h"
 #include "game/player/shark_movement.h"
 #include "game/player/submar_handler.h"
 #include "game/player/transform_script.h"
@@ -149,21 +150,28 @@ Routine GameOverManager::immunity() {
 }
 
 void GameOverManager::restore_form_models() {
-    // The Shark and the Submarine hide their own models when they die; show them again.
-    SceneObject* controller = FindObject::FindInScene(scene(), object_names::kTransformController);
-    if (controller == nullptr) {
-        return;
-    }
-    std::vector<PlayerDeath*> healths;
-    controller->get_components_in_children(healths, true);
-    for (PlayerDeath* health : healths) {
-        SceneObject* form = health->Player.get();
-        if (form == nullptr || (form->name() != object_names::kSharkForm &&
-                                form->name() != object_names::kSubmarineForm)) {
-            continue;
+    // The Shark and the Submarine hid their models when they died; show them again.
+    if (SubmarHandler* submarine = SubmarHandler::subHandler.get()) {
+        if (SceneObject* body = submarine->submarine.get()) {
+            for (std::size_t i = 0; i < body->child_count(); ++i) {
+                SceneObject* part = body->child(i);
+                if (part != nullptr && part->name() != kHealthVolume) {
+                    set_renderers_enabled(*part, true);
+                }
+            }
         }
-        for (std::size_t i = 0; i < form->child_count(); ++i) {
-            SceneObject* part = form->child(i);
+    }
+    if (SharkMovement* shark_handler = SharkMovement::sharkHandler.get()) {
+        SceneObject* holder = shark_handler->shark.get();
+        Shark* shark = holder != nullptr ? holder->get_component<Shark>() : nullptr;
+        SceneObject* body = shark != nullptr ? shark->Shaark.get() : nullptr;
+        if (body == nullptr) {
+            log::error("GameOverManager: SharkMovement on '{}' reaches no Shark body",
+                       shark_handler->object().path());
+            return;
+        }
+        for (std::size_t i = 0; i < body->child_count(); ++i) {
+            SceneObject* part = body->child(i);
             if (part == nullptr) {
                 continue;
             }

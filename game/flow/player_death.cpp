@@ -8,6 +8,8 @@
 #include "game/flow/interstitial_ads.h"
 #include "game/flow/stored_progress.h"
 #include "game/player/robot_handler.h"
+#include "game/player/shark_movement.h"
+#include "game/player/submar_handler.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
@@ -163,7 +165,12 @@ Routine PlayerDeath::death() {
         robot->StopfireZoom();
         robot->Zoomsout();
     }
-    // The Shark and Submarine controllers have no fire of their own to stop yet.
+    if (SubmarHandler* submarine = SubmarHandler::subHandler.get()) {
+        submarine->Stopfire();
+    }
+    if (SharkMovement* shark = SharkMovement::sharkHandler.get()) {
+        shark->Stopfire();
+    }
     set_active(minimap, false);
     for (const ObjectRef& canvas : canvass) {
         set_active(canvas, false);

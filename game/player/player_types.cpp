@@ -2,11 +2,13 @@
 
 #include "game/player/bullet_control.h"
 #include "game/player/bullet_flight.h"
+#include "game/player/dummyrotateshark.h"
 #include "game/player/effect_lifetime.h"
 #include "game/player/laser_script.h"
 #include "game/player/missel_script.h"
 #include "game/player/missle_script_water.h"
 #include "game/player/robot_handler.h"
+#include "game/player/shark.h"
 #include "game/player/shark_movement.h"
 #include "game/player/submar_handler.h"
 #include "game/player/transform_script.h"
@@ -25,6 +27,8 @@ void register_player_types() {
     register_type<BulletFlight>("BulletFlight");
     register_type<EffectLifetime>("EffectLifetime");
     register_type<SharkMovement>("SharkMovement");
+    register_type<Shark>("Shark");
+    register_type<dummyrotateshark>("dummyrotateshark");
     register_type<SubmarHandler>("SubmarHandler");
 }
 

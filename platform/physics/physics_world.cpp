@@ -637,21 +637,29 @@ struct Notice {
     ColliderContact touch;
 };
 
-void deliver(const Notice& notice, bool to_first) {
+bool colliders_in_world(const ColliderContact& t) {
+    // Colliders live as long as their objects; in_world turns false once disabled.
+    return t.first_object && t.second_object && t.first->in_world() && t.second->in_world();
+}
+
+// Tells one side of a contact. `standing`: both colliders were in the world when the contact's
+// notices began. What one side's callbacks do to the colliders (a missile that switches its
+// body off on impact) does not take the notice back from the other side or from the rest of
+// its own components; only a destroyed object hears nothing more.
+// `first_velocity`: the first side's velocity relative to the second, taken before any callback.
+void deliver(const Notice& notice, bool to_first, bool standing, glm::vec3 first_velocity) {
     const ColliderContact& t = notice.touch;
     const ObjectRef& self_ref = to_first ? t.first_object : t.second_object;
     const ObjectRef& other_ref = to_first ? t.second_object : t.first_object;
-    Collider* self_collider = to_first ? t.first : t.second;
     Collider* other_collider = to_first ? t.second : t.first;
 
     auto still_valid = [&] {
         const SceneObject* self = self_ref.get();
         const SceneObject* other = other_ref.get();
-        // Colliders live as long as their objects; in_world turns false once disabled.
         return self != nullptr && other != nullptr && !self->pending_destroy() &&
-               !other->pending_destroy() && self_collider->in_world() && other_collider->in_world();
+               !other->pending_destroy();
     };
-    if (!still_valid()) {
+    if (!standing || !still_valid()) {
         return;
     }
     CollisionInfo info;
@@ -659,7 +667,7 @@ void deliver(const Notice& notice, bool to_first) {
     info.other_collider = other_collider;
     info.point = t.point;
     info.normal = to_first ? t.normal : -t.normal;
-    info.relative_velocity = velocity_of(*self_collider) - velocity_of(*other_collider);
+    info.relative_velocity = to_first ? first_velocity : -first_velocity;
 
     SceneObject& self = *self_ref.get();
     for (std::size_t i = 0; i < self.components().size(); ++i) {
@@ -775,8 +783,12 @@ void PhysicsWorld::find_pairs_and_notify() {
     impl_->touching_index.swap(next_index);
 
     for (const Notice& notice : notices) {
-        deliver(notice, true);
-        deliver(notice, false);
+        const ColliderContact& t = notice.touch;
+        const bool standing = colliders_in_world(t);
+        const glm::vec3 first_velocity =
+            standing ? velocity_of(*t.first) - velocity_of(*t.second) : glm::vec3(0.0f);
+        deliver(notice, true, standing, first_velocity);
+        deliver(notice, false, standing, first_velocity);
     }
 }
 

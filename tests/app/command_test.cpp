@@ -101,6 +101,20 @@ TEST(TriformCheck, ListsEveryErrorOfABrokenSceneWithItsFile) {
     EXPECT_EQ(r.out.find("content ok"), std::string::npos);
 }
 
+TEST(TriformCheck, NamesEveryUnsetSettingOfTheWaterForms) {
+    const CommandResult r = run_triform({"check", "--content", kSimData + "/unset_forms_content"});
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    for (const char* line : {"scenes/forms.json: SharkWeapons: SharkMovement.gunpoint1: required",
+                             "scenes/forms.json: SharkWeapons: SharkMovement.missels: required",
+                             "scenes/forms.json: SharkWeapons: SharkMovement.lazer: required",
+                             "scenes/forms.json: SubWeapons: SubmarHandler.missel: required",
+                             "scenes/forms.json: SubWeapons: SubmarHandler.lazer: required"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_EQ(r.out.find("gunpoint2"), std::string::npos) << "a set field is not reported";
+    EXPECT_NE(r.out.find("5 error(s)"), std::string::npos) << r.out;
+}
+
 TEST(TriformSim, PrintsTheAskedStateOfTheDemoSceneAsJsonLines) {
     const CommandResult r =
         run_triform({"sim", "--scene", "demo", "--script", kSimData + "/demo_query.json"});
@@ -133,7 +147,7 @@ TEST(TriformSim, RoadOfOneShotWinsLevelOneAndTheUnlockSurvivesARestart) {
     ASSERT_FALSE(lines.empty());
     const nlohmann::json& start = lines.front()["results"];
     EXPECT_EQ(start[0]["value"], 1.0);      // the instructions closed: time runs
-    EXPECT_EQ(start[1]["value"], "0 / 5");  // destroyed against present
+    EXPECT_EQ(start[1]["value"], "0 / 7");  // destroyed against present
     int previous = 0;
     for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
         const int count = lines[i]["results"][1]["value"].get<int>();
@@ -141,7 +155,7 @@ TEST(TriformSim, RoadOfOneShotWinsLevelOneAndTheUnlockSurvivesARestart) {
         previous = count;
     }
     const nlohmann::json& end = lines.back()["results"];
-    EXPECT_EQ(end[0]["value"], 5);     // countLeftEnemies
+    EXPECT_EQ(end[0]["value"], 7);     // countLeftEnemies
     EXPECT_EQ(end[1]["value"], true);  // level-complete panel
     EXPECT_EQ(end[2]["value"], 0.0);   // game frozen
     EXPECT_EQ(end[3]["value"], 2);     // "Level"
@@ -170,6 +184,51 @@ TEST(TriformSim, RoadOfOneShotWinsLevelOneAndTheUnlockSurvivesARestart) {
     EXPECT_EQ(json_lines(again.out).at(0)["results"][0]["value"], 2);
     std::filesystem::remove(store);
     std::filesystem::remove(query);
+}
+
+// Level 1 won in all three forms on a fresh store: into the lake as the Robot, the Shark sinks
+// one enemy submarine with its twin guns, the Submarine the other with its missile and gun,
+// and back on land the Robot shoots the five robots down.
+TEST(TriformSim, ThreeFormsWinLevelOne) {
+    const std::filesystem::path store = std::filesystem::path(testing::TempDir()) /
+                                        ("triform_forms_" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(store);
+    const CommandResult r =
+        run_triform({"sim", "--scene", "1", "--script", kSimData + "/three_forms.json", "--store",
+                     store.string()});
+    std::filesystem::remove(store);
+    ASSERT_EQ(r.exit_code, 0) << r.err << r.out;
+    std::map<std::string, nlohmann::json> at;
+    for (const nlohmann::json& line : json_lines(r.out)) {
+        at[line.value("label", "")] = line["results"];
+    }
+    auto value = [&](const std::string& label, std::size_t i) {
+        EXPECT_TRUE(at.count(label)) << label;
+        return at[label].size() > i ? at[label][i]["value"] : nlohmann::json();
+    };
+    EXPECT_EQ(value("start", 1), "0 / 7");
+    EXPECT_EQ(value("in the lake", 0), true);
+    EXPECT_EQ(value("in the lake", 1), true) << "the Shark button shows in water";
+    EXPECT_EQ(value("shark", 0), 3);
+    EXPECT_EQ(value("shark", 2), true) << "the Shark's weapons show in water";
+    EXPECT_EQ(value("shark", 3), true) << "and its joystick";
+    EXPECT_EQ(value("shark", 4), false) << "no out-of-water message";
+    EXPECT_EQ(value("first submarine", 0), true) << "the twin guns sank it";
+    const double before_climb = value("first submarine", 2)[1].get<double>();
+    EXPECT_GT(value("climbed", 0)[1].get<double>(), before_climb + 1.0) << "the Shark climbed";
+    EXPECT_EQ(value("submarine", 0), 2);
+    EXPECT_EQ(value("submarine", 2), true);
+    EXPECT_EQ(value("second submarine", 0), true);
+    EXPECT_EQ(value("second submarine", 2), false) << "the missile cools down";
+    EXPECT_EQ(value("robot again", 0), 1);
+    EXPECT_EQ(value("robot again", 2), 2) << "both submarines counted";
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(value("EnemyRobot " + std::to_string(i), 0), true) << i;
+    }
+    EXPECT_EQ(value("end", 0), 7);
+    EXPECT_EQ(value("end", 1), true);  // level-complete panel
+    EXPECT_EQ(value("end", 2), 0.0);   // game frozen
+    EXPECT_EQ(value("end", 3), 2);     // "Level"
 }
 
 // A player's path on a fresh store, from the menu's privacy notice to level 2's unlock: into

@@ -239,7 +239,7 @@ void expect_every_enemy_down(const LabelledQueries& q) {
         EXPECT_GT(q.get(enemy, "fill", kRobotBar).get<double>(), 0.0) << enemy;
         EXPECT_EQ(q.get(enemy, "static", "GameOverManager", "dead"), false) << enemy;
     }
-    EXPECT_EQ(q.get("level complete", "static", "General", "countLeftEnemies"), 5);
+    EXPECT_EQ(q.get("level complete", "static", "General", "countLeftEnemies"), 7);
     EXPECT_EQ(q.get("level complete", "active", kLevel + "/PanelsCanvas/LevelCompletePanel"), true);
     EXPECT_EQ(q.get("level complete", "active", kFailPanel), false);
     EXPECT_EQ(q.get("level complete", "time_scale"), 0.0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/common/find_object.h"
+#include "game/enemies/enemy_handler.h"
 #include "game/enemies/enemy_script.h"
 #include "game/flow/general.h"
 #include "game/player/robot_handler.h"
@@ -19,6 +20,7 @@
 #include "platform/nav/navigation_system.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_queries.h"
+#include "platform/physics/primitive_colliders.h"
 #include "platform/render/render_module.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -87,6 +89,17 @@ class LevelContent : public GameFixture, public testing::WithParamInterface<cons
     }
 
     SceneObject* below_level(std::string_view name) { return FindObject::Find(level_, name); }
+    // Inside the lake's trigger volume (its box, which is not turned).
+    bool water_volume_contains(glm::vec3 point) {
+        SceneObject* water = find("Water");
+        auto* box = water != nullptr ? water->get_component<BoxCollider>() : nullptr;
+        if (box == nullptr) {
+            return false;
+        }
+        const glm::vec3 local = point - water->position() - box->center;
+        return std::abs(local.x) <= box->size.x / 2 && std::abs(local.y) <= box->size.y / 2 &&
+               std::abs(local.z) <= box->size.z / 2;
+    }
 
     SceneObject* level_ = nullptr;
 };
@@ -186,22 +199,27 @@ TEST_P(LevelContent, TagsPlayerEnemiesAndJoysticks) {
 
     const auto enemies = scene().find_all_with_tag("enemy");
     const bool first_level = std::string_view(GetParam()) == "1";
+    EXPECT_GE(enemies.size(), 6u);
     if (first_level) {
-        EXPECT_GE(enemies.size(), 4u);
-        EXPECT_LE(enemies.size(), 6u);
-    } else {
-        EXPECT_GE(enemies.size(), 6u);
+        EXPECT_LE(enemies.size(), 8u);
     }
+    int submarines = 0;
+    auto is_submarine = [](const SceneObject* o) { return o->name() == "enemySubmarine"; };
     for (SceneObject* enemy : enemies) {
-        // Out of range of the start (an enemy engages within 40 units), so the player is not
-        // under fire the moment play begins; inside the fences. In the first level they are
-        // also far enough from each other to be met one at a time; later levels have groups.
+        // Out of range of the start (an enemy engages within 40 units, a submarine within
+        // 45), so the player is not under fire the moment play begins; inside the fences. In
+        // the first level they are also far enough from the others of their kind to be met
+        // one at a time (robots fire only on land, submarines only in water); later levels
+        // have groups.
+        const bool submarine = is_submarine(enemy);
+        submarines += submarine ? 1 : 0;
         const float distance = glm::length(enemy->position());
-        EXPECT_GT(distance, 40.0f) << enemy->name();
+        EXPECT_GT(distance, submarine ? 45.0f : 40.0f) << enemy->name();
         EXPECT_LT(distance, 150.0f) << enemy->name();
         for (SceneObject* other : enemies) {
-            if (first_level && other != enemy) {
-                EXPECT_GT(glm::distance(enemy->position(), other->position()), 40.0f)
+            if (first_level && other != enemy && is_submarine(other) == submarine) {
+                EXPECT_GT(glm::distance(enemy->position(), other->position()),
+                          submarine ? 30.0f : 40.0f)
                     << enemy->name() << " and " << other->name();
             }
         }
@@ -210,8 +228,21 @@ TEST_P(LevelContent, TagsPlayerEnemiesAndJoysticks) {
         EXPECT_EQ(script->playerr.size(), 3u) << enemy->name();
         ASSERT_TRUE(script->enemyhealthbar) << enemy->name();
         EXPECT_NE(script->enemyhealthbar->get_component<Image>(), nullptr);
-        EXPECT_NE(FindObject::Find(enemy, "Cubee"), nullptr) << enemy->name();
-        EXPECT_NE(FindObject::Find(enemy, "Robot 1"), nullptr) << enemy->name();
+        if (submarine) {
+            // The submarine's gun is "Cube"; its hull hides in its explosion.
+            SceneObject* gun = FindObject::Find(enemy, "Cube");
+            ASSERT_NE(gun, nullptr) << enemy->path();
+            EXPECT_NE(gun->get_component<EnemyHandler>(), nullptr) << enemy->path();
+            EXPECT_TRUE(script->subamrinePolyMesh) << enemy->path();
+            EXPECT_TRUE(script->explosionSubmarine) << enemy->path();
+            EXPECT_TRUE(water_volume_contains(enemy->position())) << enemy->path();
+        } else {
+            EXPECT_NE(FindObject::Find(enemy, "Cubee"), nullptr) << enemy->name();
+            EXPECT_NE(FindObject::Find(enemy, "Robot 1"), nullptr) << enemy->name();
+        }
+    }
+    if (first_level) {
+        EXPECT_EQ(submarines, 2) << "the lake holds enemy submarines";
     }
 
     // Joysticks: the four named ones carry the tag and a knob at the lower left.
@@ -309,8 +340,44 @@ TEST_P(LevelContent, EveryButtonBindingNamesAnExistingOperation) {
                            "General.switchcamObj1Pointerdown",
                            "General.switchcamObj2Pointerdwon",
                            "General.switchcamObj3pointerdown",
-                           "General.switchcamObj1Pointerup"}) {
+                           "General.switchcamObj1Pointerup",
+                           "SharkMovement.FireShark",
+                           "SharkMovement.Stopfire",
+                           "SharkMovement.misselShoot",
+                           "SharkMovement.laserShoot",
+                           "Shark.OperPress",
+                           "Shark.OperRelesase",
+                           "Shark.NichayPress",
+                           "Shark.NichayRelesase",
+                           "dummyrotateshark.DownPressRotate",
+                           "dummyrotateshark.DownRelease",
+                           "SubmarHandler.Firee",
+                           "SubmarHandler.Stopfire",
+                           "SubmarHandler.misselShoot",
+                           "SubmarHandler.laserShoot"}) {
         EXPECT_NE(std::find(found_ops.begin(), found_ops.end(), op), found_ops.end()) << op;
+    }
+}
+
+TEST_P(LevelContent, EveryButtonOfTheWaterFormsHudsDoesSomething) {
+    load_level();
+    for (const char* canvas_path : {"PlayerRig/level/TransformController/robotShark/SharkCanvas",
+                                    "PlayerRig/level/TransformController/submarine/CanvasSub"}) {
+        SceneObject* canvas = find(canvas_path);
+        ASSERT_NE(canvas, nullptr) << canvas_path;
+        int buttons = 0;
+        walk(canvas, [&](SceneObject& o) {
+            auto* button = o.get_component<Button>();
+            if (button == nullptr) {
+                return;
+            }
+            ++buttons;
+            EXPECT_FALSE(button->on_click.empty() && button->on_pointer_down.empty() &&
+                         button->on_pointer_up.empty())
+                << o.path() << " is bound to nothing";
+        });
+        // Pause, camera, two transformations, fire, missile, laser (and climb, dive).
+        EXPECT_GE(buttons, 7) << canvas_path;
     }
 }
 
@@ -389,6 +456,7 @@ TEST_P(LevelContent, EveryResourceTemplateSpawnsWithItsTag) {
         {"Plasma Gun MuzzleFlash", ""},
         {"Robot Missile", "missle"},
         {"Robot Laser", "lassercube"},
+        {"Water Missile", "missle"},
         {"Enemy Bullet", "bullet"},
         {"Shop", "Shop"},
     };

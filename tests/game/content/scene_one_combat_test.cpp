@@ -16,11 +16,14 @@
 #include "game/enemies/enemy_handler.h"
 #include "game/flow/game_over_manager.h"
 #include "game/flow/player_death.h"
+#include "game/player/shark_movement.h"
+#include "game/player/submar_handler.h"
 #include "game/player/transform_script.h"
 #include "game/player/water_trigger.h"
 #include "platform/ads/ads_module.h"
 #include "platform/audio/audio_runtime.h"
 #include "platform/core/log.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -196,9 +199,12 @@ class SceneOneCombat : public GameFixture {
         }
         return out;
     }
-    int shots_since(double from) const {
-        return static_cast<int>(std::count_if(
-            shots_.begin(), shots_.end(), [&](const EnemyShot& s) { return s.fired_at >= from; }));
+    // Shots fired from `from` on, by enemies whose name begins with `shooter`.
+    int shots_since(double from, const std::string& shooter = "") const {
+        return static_cast<int>(
+            std::count_if(shots_.begin(), shots_.end(), [&](const EnemyShot& s) {
+                return s.fired_at >= from && s.shooter.rfind(shooter, 0) == 0;
+            }));
     }
     int landed_between(double from, double to) const {
         return static_cast<int>(std::count_if(
@@ -243,7 +249,14 @@ TEST_F(SceneOneCombat, AnEnemyInRangeOnLandFiresEveryPointFourSecondsAndEachBull
     SceneObject* gunshot = below_rig("sounds/gunshot");
     ASSERT_NE(gunshot, nullptr);
     for (SceneObject* enemy : scene().find_all_with_tag("enemy")) {
-        auto* gun = FindObject::Find(enemy, "Cubee")->get_component<EnemyHandler>();
+        // Robots carry their gun as "Cubee", submarines as "Cube".
+        SceneObject* gun_object = FindObject::Find(enemy, "Cubee");
+        if (gun_object == nullptr) {
+            gun_object = FindObject::Find(enemy, "Cube");
+        }
+        ASSERT_NE(gun_object, nullptr) << enemy->path();
+        auto* gun = gun_object->get_component<EnemyHandler>();
+        ASSERT_NE(gun, nullptr) << enemy->path();
         EXPECT_EQ(gun->gunsound.get(), gunshot) << enemy->name();
     }
 
@@ -300,10 +313,12 @@ TEST_F(SceneOneCombat, TheEnemyRobotsFallSilentOnceThePlayerIsASharkInTheLake) {
     EXPECT_FALSE(robot()->active_self());
     EXPECT_TRUE(WaterTrigger::activesunbtn) << "the Shark is in the lake";
 
+    // The lake's enemy submarines do fire at the Shark: immune, it only counts their shots.
+    GameOverManager::ReviveImmunity = true;
     const double as_shark = now();
     run(6.0);
-    EXPECT_EQ(shots_since(as_shark), 0) << "an enemy robot fired at the Shark";
-    EXPECT_FLOAT_EQ(bar_of("robotShark")->fill_amount(), 1.0f);
+    EXPECT_EQ(shots_since(as_shark, "EnemyRobot"), 0) << "an enemy robot fired at the Shark";
+    EXPECT_GT(shots_since(as_shark, "enemySubmarine"), 0) << "the submarines stayed silent";
     EXPECT_FALSE(GameOverManager::dead);
 }
 
@@ -348,6 +363,96 @@ TEST_F(SceneOneCombat, EnemyFireKillsTheRobotAndAFinishedVideoRevivesIt) {
     expect_level_fails_three_seconds_after_death();
     EXPECT_EQ(errors_in_log(), std::vector<std::string>{});
 }
+
+// A water form in level 1's lake: its death stops its gun, hands over to the level-fail
+// panel after the form's delay and hides its model; the revive video brings the model back.
+struct WaterDeath {
+    const char* form;
+    const char* button;  // the Robot's transformation button
+    double seconds_to_fail;
+};
+
+class SceneOneWaterDeath : public SceneOneCombat, public testing::WithParamInterface<WaterDeath> {
+  protected:
+    // The form's model parts, hidden at death part by part.
+    std::vector<SceneObject*> model_parts(SceneObject* form) {
+        std::vector<SceneObject*> out;
+        for (std::size_t i = 0; i < form->child_count(); ++i) {
+            SceneObject* part = form->child(i);
+            if (part->name() == "Shark_01" || part->get_component<MeshRenderer>() != nullptr) {
+                out.push_back(part);
+            }
+        }
+        return out;
+    }
+    static bool shown(SceneObject* part) {
+        auto* renderer = part->get_component<MeshRenderer>();
+        return part->active_self() && (renderer == nullptr || renderer->enabled());
+    }
+};
+
+TEST_P(SceneOneWaterDeath, DiesAfterItsDelayAndTheReviveBringsItsModelBack) {
+    const WaterDeath c = GetParam();
+    const bool shark = std::string(c.form) == "robotShark";
+    start_level();
+    place_robot(kInLake);
+    run(0.2);
+    ASSERT_TRUE(click(c.button));
+    run(kSwitchSeconds + 0.1);
+    SceneObject* form = below_rig(std::string("TransformController/") + c.form);
+    ASSERT_TRUE(form->active_in_hierarchy());
+    const std::vector<SceneObject*> parts = model_parts(form);
+    ASSERT_FALSE(parts.empty());
+    for (SceneObject* part : parts) {
+        EXPECT_TRUE(shown(part)) << part->path();
+    }
+
+    // Firing when it dies.
+    auto* shark_weapons = SharkMovement::sharkHandler.get();
+    auto* sub_weapons = SubmarHandler::subHandler.get();
+    ASSERT_NE(shark_weapons, nullptr);
+    ASSERT_NE(sub_weapons, nullptr);
+    SceneObject* fire = below_rig(std::string("TransformController/") + c.form +
+                                  (shark ? "/SharkCanvas/SharkControls/FireButton"
+                                         : "/CanvasSub/SubmarineControls/FireButton"));
+    ASSERT_NE(fire, nullptr);
+    ASSERT_TRUE(scene().system<UiSystem>()->pointer_down(*fire->get_component<Button>()));
+    Behaviour* weapons = shark ? static_cast<Behaviour*>(shark_weapons) : sub_weapons;
+    ASSERT_TRUE(weapons->is_invoking("fire2")) << "the fire button holds the gun";
+
+    bar_of(c.form)->set_fill_amount(0.0f);
+    frame();
+    const double died_at = now();
+    ASSERT_TRUE(GameOverManager::dead);
+    EXPECT_FALSE(weapons->is_invoking("fire2")) << "death stops the gun";
+    ASSERT_TRUE(run_until([&] { return fail_panel()->active_self(); }, 3.0));
+    EXPECT_NEAR(now() - died_at, c.seconds_to_fail, 3 * kFrame);
+    for (SceneObject* part : parts) {
+        EXPECT_FALSE(shown(part)) << part->path() << " still shows";
+    }
+
+    ads_.set_outcome(TestAdsOutcome::Finished);
+    ASSERT_TRUE(click(kReviveButton));
+    ASSERT_TRUE(run_until([&] { return !fail_panel()->active_self(); }, 7.0));
+    EXPECT_FALSE(GameOverManager::dead);
+    EXPECT_TRUE(form->active_in_hierarchy());
+    for (SceneObject* part : parts) {
+        EXPECT_TRUE(shown(part)) << part->path() << " is not back";
+    }
+    EXPECT_FALSE(below_rig(std::string("TransformController/") + c.form + "/Cube")
+                     ->get_component<MeshRenderer>())
+        << "the health volume has no renderer to switch on";
+    EXPECT_EQ(errors_in_log(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SceneOneWaterDeath,
+    testing::Values(WaterDeath{"robotShark", kRobotSharkButton, 1.0},
+                    WaterDeath{"submarine",
+                               "PlayerRig/level/TransformController/Robot/RobotCanvas/"
+                               "SubmarineButton",
+                               1.5}),
+    [](const auto& info) { return std::string(info.param.form); });
 
 struct UnfinishedVideo {
     TestAdsOutcome outcome;

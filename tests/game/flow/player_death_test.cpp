@@ -14,6 +14,9 @@
 #include "game/flow/player_death.h"
 #include "game/flow/rewarded_video_ads.h"
 #include "game/flow/stored_progress.h"
+#include "game/player/shark.h"
+#include "game/player/shark_movement.h"
+#include "game/player/submar_handler.h"
 #include "game/player/transform_script.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_runtime.h"
@@ -75,6 +78,13 @@ class PlayerDeathTest : public GameFixture {
         forms.robot = robot_.root;
         forms.shark = shark_.root;
         forms.submarine = sub_.root;
+        // The water forms' weapon controllers, through which death and revive reach them.
+        SceneObject& weapons = create("FormWeapons", &level);
+        shark_weapons_ = &weapons.add_component<SharkMovement>();
+        shark_weapons_->shark = shark_.root;
+        shark_.root->add_component<Shark>().Shaark = shark_.root;
+        sub_weapons_ = &weapons.add_component<SubmarHandler>();
+        sub_weapons_->submarine = sub_.root;
         titan_ = &create("Idle", robot_.root);
         titan_->add_component<Animation>();
 
@@ -136,6 +146,8 @@ class PlayerDeathTest : public GameFixture {
     float time_scale() { return engine().time().time_scale; }
 
     GameOverManager* manager_ = nullptr;
+    SharkMovement* shark_weapons_ = nullptr;
+    SubmarHandler* sub_weapons_ = nullptr;
     RewardedVideoAds* rewarded_ = nullptr;
     SceneObject* fail_panel_ = nullptr;
     SceneObject* titan_ = nullptr;
@@ -262,6 +274,39 @@ TEST_F(PlayerDeathTest, FinishedReviveRefillsEveryBarAndShowsTheControlsButTheZo
     EXPECT_TRUE(shark_.model->get_component<MeshRenderer>()->enabled());
     EXPECT_FALSE(shark_.cube->get_component<MeshRenderer>()->enabled())
         << "the health volume keeps its renderer as it was";
+}
+
+TEST_F(PlayerDeathTest, SubmarineDeathHidesItsModelAndTheReviveBringsItBack) {
+    play_as(sub_);
+    sub_.bar->set_fill_amount(0.0f);
+    step();
+    step_seconds(1.7);
+    ASSERT_TRUE(fail_panel_->active_self());
+    EXPECT_FALSE(sub_.model->get_component<MeshRenderer>()->enabled()) << "hidden at death";
+    revive_video_ends(ShowResult::Finished);
+    step();
+    EXPECT_TRUE(sub_.model->get_component<MeshRenderer>()->enabled()) << "shown after revive";
+    EXPECT_FALSE(sub_.cube->get_component<MeshRenderer>()->enabled())
+        << "the health volume keeps its renderer as it was";
+}
+
+TEST_F(PlayerDeathTest, DeathStopsTheWaterFormsGuns) {
+    for (Form* form : {&shark_, &sub_}) {
+        play_as(*form);
+        shark_weapons_->FireShark();
+        sub_weapons_->Firee();
+        ASSERT_TRUE(shark_weapons_->is_invoking("fire2"));
+        ASSERT_TRUE(sub_weapons_->is_invoking("fire2"));
+        form->bar->set_fill_amount(0.0f);
+        step();
+        EXPECT_FALSE(shark_weapons_->is_invoking("fire2")) << form->root->name();
+        EXPECT_FALSE(sub_weapons_->is_invoking("fire2")) << form->root->name();
+        shark_weapons_->Stopfire();
+        sub_weapons_->Stopfire();
+        form->health->stop_all_routines();
+        form->bar->set_fill_amount(1.0f);
+        GameOverManager::dead = false;
+    }
 }
 
 TEST_F(PlayerDeathTest, ReviveHoldsTheBarFullForFiveSeconds) {
