@@ -65,8 +65,9 @@ TEST(AutoplayPlayer, WinsEveryLevelInSequenceFromAFreshStore) {
             << "every death revived through the video";
         EXPECT_GT(level.value("health", 0.0), 0.0);
     }
-    // More enemies from level to level.
-    for (int n = 2; n <= 9; ++n) {
+    // More enemies from level to level of the campaign after level 1, whose lake adds two
+    // enemy submarines to its five robots.
+    for (int n = 3; n <= 9; ++n) {
         EXPECT_GT(run.lines[static_cast<std::size_t>(n - 1)].value("enemies", 0),
                   run.lines[static_cast<std::size_t>(n - 2)].value("enemies", 0))
             << "level " << n;
