@@ -40,11 +40,12 @@ namespace {
 // Index of the first key after `time` (1..size-1) and the blend towards it; false when
 // `time` is outside the keys and the nearest end key holds.
 bool find_segment(const std::vector<Keyframe>& keys, float time, std::size_t& next, float& blend) {
-    if (keys.size() < 2 || time <= keys.front().time) {
+    // Written so a NaN time holds the first key rather than searching past the end.
+    if (keys.size() < 2 || !(time > keys.front().time)) {
         next = 0;
         return false;
     }
-    if (time >= keys.back().time) {
+    if (!(time < keys.back().time)) {
         next = keys.size() - 1;
         return false;
     }
