@@ -12,7 +12,8 @@ std::string describe(const nlohmann::json& value) {
 
 bool only_known_keys(const nlohmann::json& object, std::initializer_list<const char*> keys,
                      std::string& error) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();  // clang 14 lambdas cannot capture bindings
         const bool known =
             std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
         if (!known) {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
 
 namespace triform {
@@ -71,6 +72,11 @@ TEST(JsonExcerpt, StaysShortForDeepAndLongValues) {
         deep = nlohmann::json::array({std::move(deep)});
     }
     EXPECT_EQ(json_excerpt(deep), "[[[[...]]]]");
+    // Field codecs quote values in their errors the same way.
+    glm::vec3 v;
+    std::string error;
+    EXPECT_FALSE(codec_detail::read_floats(deep, &v.x, 3, error));
+    EXPECT_EQ(error, "expected a list of 3 numbers, got [[[[...]]]]");
     const std::string long_text = json_excerpt(nlohmann::json(std::string(500, 'x')));
     EXPECT_EQ(long_text.size(), 83u);
     EXPECT_EQ(json_excerpt({1, 2.5, "a"}), "[1, 2.5, \"a\"]");
