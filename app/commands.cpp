@@ -14,6 +14,7 @@
 #include "app/game_app.h"
 #include "app/nav_bakes.h"
 #include "app/window_app.h"
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_context.h"
 #include "platform/render/renderer.h"
@@ -223,19 +224,17 @@ bool start_scene(GameApp& game, const ParsedArgs& p, std::string& error) {
 bool read_script(const ParsedArgs& p, const char* command, nlohmann::json& script) {
     script = nlohmann::json::object();
     if (!p.script.empty()) {
-        std::ifstream in(p.script);
-        if (!in) {
+        if (!std::ifstream(p.script)) {
             std::cerr << command << ": can't read script " << p.script << "\n";
             return false;
         }
-        try {
-            script = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::exception& e) {
-            // Any of the library's errors (broken text, a number out of range), not only parse
-            // errors.
-            std::cerr << command << ": " << p.script << ": broken JSON: " << e.what() << "\n";
+        std::vector<std::string> errors;
+        std::optional<nlohmann::json> parsed = read_json_file(p.script, p.script, errors);
+        if (!parsed) {
+            std::cerr << command << ": " << errors.front() << "\n";
             return false;
         }
+        script = std::move(*parsed);
     }
     if (!script.is_object()) {
         return true;  // not a script: the runner says so on its error line
@@ -291,6 +290,12 @@ int run_sim_command(const std::vector<std::string>& args) {
     options.store_path = p.store;
     options.fresh_store = p.store.empty();
     options.headless = true;
+    if (p.quiet_log) {
+        // Without --log the log stays off screen, but a store that cannot save must be seen.
+        options.on_store_problem = [](const std::string& problem) {
+            std::cerr << "triform sim: " << problem << "\n";
+        };
+    }
     GameApp game(options);
     std::vector<std::string> errors;
     if (!game.init(errors)) {

@@ -80,7 +80,7 @@ bool GameApp::init(std::vector<std::string>& errors) {
     } else {
         const std::string path = options_.store_path.empty() ? SqliteStore::default_path()
                                                              : options_.store_path.string();
-        store_ = std::make_unique<SqliteStore>(path);
+        store_ = std::make_unique<SqliteStore>(path, options_.on_store_problem);
     }
     set_current_store(store_.get());
 

@@ -2,6 +2,7 @@
 // Puts the game together: content, settings, the store, the platform services and every
 // component type, for the window, the headless runner and the checker alike.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct GameOptions {
     bool fresh_store = false;           // a throw-away in-memory store
     bool headless = true;
     bool want_audio_device = false;
+    // Also told every problem of the progress store (for runs whose log is not shown).
+    std::function<void(const std::string&)> on_store_problem;
 };
 
 class GameApp {

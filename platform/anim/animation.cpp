@@ -134,8 +134,9 @@ void Animation::set_speed(const std::string& name, float speed) {
     if (index < 0) {
         return;
     }
-    if (!(speed >= 0.0f)) {
-        log::error("{}: clip '{}': speed {} must not be negative", describe(), name, speed);
+    if (!(speed >= 0.0f) || !std::isfinite(speed)) {
+        log::error("{}: clip '{}': speed {} must be finite and not negative", describe(), name,
+                   speed);
         return;
     }
     clips[index].speed = speed;
@@ -162,6 +163,9 @@ void Animation::advance(float delta_seconds) {
         const AnimationClip& played = clips[i];
         const double length = played.length;
         state.time += static_cast<double>(delta_seconds) * played.speed;
+        if (!std::isfinite(state.time)) {
+            state.time = length;  // an unbounded step ends the clip rather than breaking it
+        }
         if (played.loop) {
             state.time = length > 0.0 ? std::fmod(state.time, length) : 0.0;
         } else if (state.time >= length - end_tolerance) {

@@ -12,7 +12,8 @@ std::string describe(const nlohmann::json& value) {
 
 bool only_known_keys(const nlohmann::json& object, std::initializer_list<const char*> keys,
                      std::string& error) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();  // clang 14 lambdas cannot capture bindings
         const bool known =
             std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
         if (!known) {
@@ -40,11 +41,12 @@ namespace {
 // Index of the first key after `time` (1..size-1) and the blend towards it; false when
 // `time` is outside the keys and the nearest end key holds.
 bool find_segment(const std::vector<Keyframe>& keys, float time, std::size_t& next, float& blend) {
-    if (keys.size() < 2 || time <= keys.front().time) {
+    // Written so a NaN time holds the first key rather than searching past the end.
+    if (keys.size() < 2 || !(time > keys.front().time)) {
         next = 0;
         return false;
     }
-    if (time >= keys.back().time) {
+    if (!(time < keys.back().time)) {
         next = keys.size() - 1;
         return false;
     }

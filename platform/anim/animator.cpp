@@ -221,6 +221,9 @@ void Animator::advance(float delta_seconds) {
     const double length = state.clip.length;
     time_in_state_ += delta_seconds;
     clip_time_ += static_cast<double>(delta_seconds) * state.clip.speed;
+    if (!std::isfinite(clip_time_)) {
+        clip_time_ = length;  // an unbounded step ends the clip rather than breaking it
+    }
     double sample = clip_time_;
     if (state.loop) {
         sample = length > 0.0 ? std::fmod(clip_time_, length) : 0.0;

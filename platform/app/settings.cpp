@@ -1,27 +1,18 @@
 #include "platform/app/settings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/core/json_file.h"
 
 namespace triform {
 
 Settings Settings::load(const std::filesystem::path& file, std::vector<std::string>& errors) {
     Settings settings;
-    std::ifstream in(file);
-    if (!in) {
-        errors.push_back(file.string() + ": can't be read");
+    std::optional<nlohmann::json> parsed = read_json_file(file, file.string(), errors);
+    if (!parsed) {
         return settings;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        errors.push_back(file.string() + ": broken JSON: " + e.what());
-        return settings;
-    }
+    const nlohmann::json& document = *parsed;
     if (!document.is_object()) {
         errors.push_back(file.string() + ": expected an object of settings");
         return settings;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/audio/wav_info.h"
+#include "platform/core/content_path.h"
 #include "platform/core/log.h"
 
 namespace triform {
@@ -51,9 +52,13 @@ const AudioClip& AudioClipLibrary::get(std::string_view name) {
     }
     auto clip = std::make_unique<AudioClip>();
     clip->name = std::string(name);
-    clip->path = (folder_ / (clip->name + ".wav")).string();
-    WavInfo info;
+    std::filesystem::path file;
     std::string error;
+    if (!resolve_content_path(folder_, clip->name + ".wav", file, error)) {
+        return silent(std::string(name), error);
+    }
+    clip->path = file.string();
+    WavInfo info;
     if (!read_wav_info(clip->path, info, error) || !backend_.load(*clip, error)) {
         return silent(std::string(name), error);
     }

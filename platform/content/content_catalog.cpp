@@ -1,29 +1,15 @@
 #include "platform/content/content_catalog.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/content/scene_loader.h"
+#include "platform/core/content_path.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_file.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
 
 namespace triform {
 namespace {
-
-// Content paths are relative, inside the content folder, and never climb out of it.
-bool is_safe_relative_path(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) {
-        return false;
-    }
-    for (const auto& part : std::filesystem::path(path)) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool read_name_map(const nlohmann::json& document, const char* key, const std::string& file,
                    std::map<std::string, std::string, std::less<>>& out,
@@ -38,7 +24,7 @@ bool read_name_map(const nlohmann::json& document, const char* key, const std::s
     }
     bool ok = true;
     for (const auto& [name, value] : entries.items()) {
-        if (!value.is_string() || !is_safe_relative_path(value.get<std::string>())) {
+        if (!value.is_string() || !is_plain_relative_path(value.get<std::string>())) {
             errors.push_back(file + ": " + key + "." + name +
                              ": expected a relative file path inside the content folder");
             ok = false;
@@ -54,19 +40,18 @@ bool read_name_map(const nlohmann::json& document, const char* key, const std::s
 std::optional<nlohmann::json> ContentCatalog::read_json(const std::filesystem::path& file,
                                                         const std::string& shown_name,
                                                         std::vector<std::string>& errors) {
-    std::ifstream in(file);
-    if (!in) {
-        errors.push_back(shown_name + ": can't be read");
+    return read_json_file(file, shown_name, errors);
+}
+
+std::optional<nlohmann::json> ContentCatalog::read_content_json(
+    const std::string& relative, std::vector<std::string>& errors) const {
+    std::filesystem::path file;
+    std::string error;
+    if (!resolve_content_path(directory_, relative, file, error)) {
+        errors.push_back(relative + ": " + error);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        errors.push_back(shown_name + ": broken JSON: " + e.what());
-        return std::nullopt;
-    }
+    return read_json(file, relative, errors);
 }
 
 std::unique_ptr<ContentCatalog> ContentCatalog::open(const std::filesystem::path& content_dir,
@@ -75,7 +60,7 @@ std::unique_ptr<ContentCatalog> ContentCatalog::open(const std::filesystem::path
     auto catalog = std::unique_ptr<ContentCatalog>(new ContentCatalog());
     catalog->directory_ = content_dir;
     const std::string file = "build.json";
-    std::optional<nlohmann::json> document = read_json(content_dir / file, file, errors);
+    std::optional<nlohmann::json> document = catalog->read_content_json(file, errors);
     if (!document) {
         return nullptr;
     }
@@ -140,7 +125,7 @@ bool ContentCatalog::build_scene(Scene& scene, std::string_view name,
         errors.push_back("no scene named '" + std::string(name) + "' in the build");
         return false;
     }
-    std::optional<nlohmann::json> document = read_json(directory_ / it->second, it->second, errors);
+    std::optional<nlohmann::json> document = read_content_json(it->second, errors);
     if (!document) {
         return false;
     }
@@ -170,7 +155,7 @@ const nlohmann::json* ContentCatalog::template_json(std::string_view name, std::
     if (cached != template_cache_.end()) {
         return &cached->second;
     }
-    std::optional<nlohmann::json> document = read_json(directory_ / it->second, it->second, errors);
+    std::optional<nlohmann::json> document = read_content_json(it->second, errors);
     if (!document) {
         return nullptr;
     }

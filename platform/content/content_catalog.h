@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/expansion.h"
 #include "platform/core/content_source.h"
 
 namespace triform {
@@ -49,11 +50,19 @@ class ContentCatalog : public ContentSource {
     const nlohmann::json* template_json(std::string_view name, std::string& file,
                                         std::vector<std::string>& errors) const;
 
+    // What each template measured so far expands to (see ExpansionMeter).
+    std::map<std::string, Expansion, std::less<>>& expansion_cache() const {
+        return expansion_cache_;
+    }
+
     // Loads every scene and template into scratch scenes and lists every error found.
     std::vector<std::string> check_all(class Engine& engine) const;
 
   private:
     ContentCatalog() = default;
+    // A file of the build by its path relative to the content folder, links followed.
+    std::optional<nlohmann::json> read_content_json(const std::string& relative,
+                                                    std::vector<std::string>& errors) const;
     static std::optional<nlohmann::json> read_json(const std::filesystem::path& file,
                                                    const std::string& shown_name,
                                                    std::vector<std::string>& errors);
@@ -63,6 +72,7 @@ class ContentCatalog : public ContentSource {
     std::map<std::string, std::string, std::less<>> scenes_;     // name -> relative file
     std::map<std::string, std::string, std::less<>> templates_;  // name -> relative file
     mutable std::map<std::string, nlohmann::json, std::less<>> template_cache_;
+    mutable std::map<std::string, Expansion, std::less<>> expansion_cache_;
 };
 
 }  // namespace triform

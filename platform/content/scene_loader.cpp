@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/content/content_catalog.h"
+#include "platform/content/expansion.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/rotation_math.h"
 #include "platform/core/scene.h"
@@ -32,7 +33,7 @@ class ScopeResolver : public RefContext {
             return true;
         }
         if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string()) {
-            error = "expected a reference {\"ref\": \"id\"} or null, got " + value.dump();
+            error = "expected a reference {\"ref\": \"id\"} or null, got " + json_excerpt(value);
             return false;
         }
         const std::string id = value["ref"].get<std::string>();
@@ -91,12 +92,24 @@ class Builder {
     SceneObject* build(const json& node, SceneObject* parent, FileScope& scope,
                        const std::string& parent_path) {
         if (!node.is_object()) {
-            error(scope.file, parent_path, "expected an object, got " + node.dump());
+            error(scope.file, parent_path, "expected an object, got " + json_excerpt(node));
             return nullptr;
         }
         if (node.contains("template")) {
             return build_instance(node, parent, scope, parent_path);
         }
+        // The expansion was measured before building; this only keeps the recursion bounded
+        // should the two ever disagree.
+        if (depth_ >= kMaxObjectDepth) {
+            error(scope.file, parent_path,
+                  "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            return nullptr;
+        }
+        ++depth_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{depth_};
         const std::string name = node.contains("name") && node["name"].is_string()
                                      ? node["name"].get<std::string>()
                                      : std::string();
@@ -196,9 +209,10 @@ class Builder {
             }
         }
         if (node.contains("layer")) {
-            if (node["layer"].is_number_integer() && node["layer"].get<int>() >= 0 &&
-                node["layer"].get<int>() < 32) {
-                object.set_layer(node["layer"].get<int>());
+            int layer = -1;
+            std::string ignored;
+            if (codec_detail::read_int(node["layer"], layer, ignored) && layer >= 0 && layer < 32) {
+                object.set_layer(layer);
             } else {
                 error(scope.file, path, "layer: expected an int from 0 to 31");
             }
@@ -408,6 +422,7 @@ class Builder {
     std::vector<PendingField> pending_;
     std::vector<std::unique_ptr<FileScope>> scopes_;
     std::vector<std::string> stack_;
+    int depth_ = 0;  // objects being built above the current one
 };
 
 }  // namespace
@@ -423,6 +438,12 @@ bool SceneLoader::load_scene(const json& document, const std::string& file,
         if (key != "objects" && key != "comment") {
             errors.push_back(file + ": unknown key '" + key + "'");
         }
+    }
+    std::string too_large;
+    ExpansionMeter meter(catalog_, catalog_.expansion_cache());
+    if (!meter.check_scene(document["objects"], file, too_large)) {
+        errors.push_back(too_large);
+        return false;
     }
     Builder builder(catalog_, scene_, errors);
     FileScope& scope = builder.new_scope(file);
@@ -440,6 +461,12 @@ bool SceneLoader::load_scene(const json& document, const std::string& file,
 SceneObject* SceneLoader::load_template(std::string_view template_name, SceneObject* parent,
                                         std::vector<std::string>& errors) {
     const std::size_t errors_before = errors.size();
+    std::string too_large;
+    ExpansionMeter meter(catalog_, catalog_.expansion_cache());
+    if (!meter.check_template(template_name, too_large)) {
+        errors.push_back(too_large);
+        return nullptr;
+    }
     Builder builder(catalog_, scene_, errors);
     SceneObject* root = builder.build_template(std::string(template_name), parent, "spawn",
                                                std::string(template_name));

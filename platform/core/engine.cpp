@@ -26,7 +26,7 @@ Engine* Engine::current() {
 }
 
 void Engine::set_time_scale(float scale) {
-    time_.time_scale = std::max(0.0f, scale);
+    time_.time_scale = scale > 0.0f ? std::min(scale, kMaxTimeScale) : 0.0f;
 }
 
 void Engine::add_scene_setup(std::function<void(Scene&)> setup) {

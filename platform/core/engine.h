@@ -38,6 +38,8 @@ class Engine {
 
     GameTime& time() { return time_; }
     const GameTime& time() const { return time_; }
+    // The time scale is kept within 0..kMaxTimeScale; NaN counts as 0 (frozen).
+    static constexpr float kMaxTimeScale = 100.0f;
     void set_time_scale(float scale);
 
     void set_content(const ContentSource* content) { content_ = content; }

@@ -1,6 +1,9 @@
 #include "platform/core/field_codec.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/core/rotation_math.h"
 
@@ -29,25 +32,77 @@ std::string json_kind(const nlohmann::json& value) {
     }
 }
 
-bool read_floats(const nlohmann::json& value, float* out, std::size_t count, std::string& error) {
-    if (count == 1) {
-        if (!value.is_number()) {
-            error = "expected float, got " + json_kind(value);
+bool read_int(const nlohmann::json& value, int& out, std::string& error) {
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) {
+            error = "int out of range: " + json_excerpt(value);
             return false;
         }
-        *out = value.get<float>();
-        return true;
+    } else if (value.is_number_integer()) {
+        const std::int64_t v = value.get<std::int64_t>();
+        if (v < INT32_MIN || v > INT32_MAX) {
+            error = "int out of range: " + json_excerpt(value);
+            return false;
+        }
+    } else {
+        error = "expected int, got " + json_kind(value);
+        return false;
+    }
+    out = static_cast<int>(value.get<std::int64_t>());
+    return true;
+}
+
+bool read_double(const nlohmann::json& value, double& out, std::string& error) {
+    if (!value.is_number()) {
+        error = "expected float, got " + json_kind(value);
+        return false;
+    }
+    const double v = value.get<double>();
+    if (!std::isfinite(v)) {
+        error = "expected a finite float, got " + json_excerpt(value);
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+namespace {
+
+bool read_float(const nlohmann::json& value, float& out, std::string& error) {
+    double v = 0;
+    if (!read_double(value, v, error)) {
+        return false;
+    }
+    if (std::fabs(v) > std::numeric_limits<float>::max()) {
+        error = "float out of range: " + json_excerpt(value);
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+
+}  // namespace
+
+bool read_floats(const nlohmann::json& value, float* out, std::size_t count, std::string& error) {
+    if (count == 1) {
+        return read_float(value, *out, error);
     }
     if (!value.is_array() || value.size() != count) {
-        error = "expected a list of " + std::to_string(count) + " numbers, got " + value.dump();
+        error =
+            "expected a list of " + std::to_string(count) + " numbers, got " + json_excerpt(value);
         return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (!value[i].is_number()) {
-            error = "expected a list of " + std::to_string(count) + " numbers, got " + value.dump();
+            error = "expected a list of " + std::to_string(count) + " numbers, got " +
+                    json_excerpt(value);
             return false;
         }
-        out[i] = value[i].get<float>();
+        std::string message;
+        if (!read_float(value[i], out[i], message)) {
+            error = "[" + std::to_string(i) + "]: " + message;
+            return false;
+        }
     }
     return true;
 }
@@ -72,7 +127,7 @@ bool FieldCodec<glm::quat>::decode(const nlohmann::json& j, glm::quat& out, cons
                                    std::string& error) {
     glm::vec3 degrees;
     if (!codec_detail::read_floats(j, &degrees.x, 3, error)) {
-        error = "expected Euler angles [x, y, z] in degrees, got " + j.dump();
+        error = "expected Euler angles [x, y, z] in degrees, got " + json_excerpt(j);
         return false;
     }
     out = quat_from_euler_degrees(degrees);
@@ -87,7 +142,7 @@ bool FieldCodec<Color>::decode(const nlohmann::json& j, Color& out, const RefCon
             (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
             text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!shape_ok) {
-            error = "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + j.dump();
+            error = "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + json_excerpt(j);
             return false;
         }
         auto channel = [&](std::size_t at) {
@@ -104,7 +159,7 @@ bool FieldCodec<Color>::decode(const nlohmann::json& j, Color& out, const RefCon
             return true;
         }
     }
-    error = "expected a colour [r, g, b(, a)] or \"#rrggbb\", got " + j.dump();
+    error = "expected a colour [r, g, b(, a)] or \"#rrggbb\", got " + json_excerpt(j);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/json_file.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/type_registry.h"
 
@@ -30,6 +31,10 @@ template <typename T>
 struct FieldCodec;  // specialised below for every supported field type
 
 namespace codec_detail {
+// Numbers must fit the field: floats finite (no 1e39 in a float, no 1e400 anywhere), ints
+// within 32 bits; anything else is an error, never a wrapped or infinite value.
+bool read_int(const nlohmann::json& value, int& out, std::string& error);
+bool read_double(const nlohmann::json& value, double& out, std::string& error);
 bool read_floats(const nlohmann::json& value, float* out, std::size_t count, std::string& error);
 std::string json_kind(const nlohmann::json& value);
 nlohmann::json encode_object(const ObjectRef& ref);
@@ -55,13 +60,7 @@ struct FieldCodec<int> {
     static std::string type_name() { return "int"; }
     static nlohmann::json encode(int v) { return v; }
     static bool decode(const nlohmann::json& j, int& out, const RefContext&, std::string& error) {
-        if (!j.is_number_integer() || j.get<long long>() < INT32_MIN ||
-            j.get<long long>() > INT32_MAX) {
-            error = "expected int, got " + codec_detail::json_kind(j);
-            return false;
-        }
-        out = j.get<int>();
-        return true;
+        return codec_detail::read_int(j, out, error);
     }
 };
 
@@ -80,12 +79,7 @@ struct FieldCodec<double> {
     static nlohmann::json encode(double v) { return v; }
     static bool decode(const nlohmann::json& j, double& out, const RefContext&,
                        std::string& error) {
-        if (!j.is_number()) {
-            error = "expected float, got " + codec_detail::json_kind(j);
-            return false;
-        }
-        out = j.get<double>();
-        return true;
+        return codec_detail::read_double(j, out, error);
     }
 };
 
@@ -258,7 +252,7 @@ struct FieldCodec<E> {
             }
             names += names.empty() ? name : std::string(", ") + name;
         }
-        error = "expected one of " + names + ", got " + j.dump();
+        error = "expected one of " + names + ", got " + json_excerpt(j);
         return false;
     }
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/content_path.h"
+#include "platform/core/log.h"
+
 namespace triform::render {
 namespace {
 
@@ -72,7 +75,15 @@ const Texture* UiPainter::texture_for(const std::string& picture) {
     if (picture.empty()) {
         return nullptr;
     }
-    return &renderer_.textures.get((content_dir_ / picture).string());
+    std::filesystem::path file;
+    std::string error;
+    if (!resolve_content_path(content_dir_, picture, file, error)) {
+        if (refused_.insert(picture).second) {
+            log::error("picture '{}': {}", picture, error);
+        }
+        return nullptr;
+    }
+    return &renderer_.textures.get(file.string());
 }
 
 void UiPainter::paint_text(const UiText& text) {

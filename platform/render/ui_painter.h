@@ -2,6 +2,7 @@
 // Draws the user interface's draw list with the overlay painter: pictures from the content
 // folder through the texture cache, solid fills, partial fills and text.
 #include <filesystem>
+#include <set>
 
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_draw_list.h"
@@ -27,6 +28,7 @@ class UiPainter {
 
     Renderer& renderer_;
     std::filesystem::path content_dir_;
+    std::set<std::string> refused_;  // pictures outside the content folder, logged once
 };
 
 }  // namespace triform::render

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -60,27 +63,63 @@ std::string aside_name(const std::string& path) {
     return name;
 }
 
+// Whether files can be created next to `path` (SQLite's journals live beside the file).
+bool folder_writable(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+// `path` as an SQLite URI ("file:..."), every byte that could mean something there escaped.
+std::string file_uri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += c;
+        } else {
+            uri += fmt::format("%{:02X}", byte);
+        }
+    }
+    return uri;
+}
+
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
-    OpenResult result = open_file();
+SqliteStore::SqliteStore(std::string path, std::function<void(const std::string&)> on_problem)
+    : path_(std::move(path)), on_problem_(std::move(on_problem)) {
+    std::error_code ignored;
+    const bool read_only_folder =
+        !folder_writable(path_) && std::filesystem::exists(path_, ignored);
+    OpenResult result = read_only_folder ? open_read_only() : open_file();
     if (result == OpenResult::Damaged) {
-        log::error("progress store {}: the file is damaged ({})", path_, open_error_);
-        if (move_damaged_file_aside()) {
+        problem(fmt::format("progress store {}: the file is damaged ({})", path_, open_error_));
+        if (!read_only_folder && move_damaged_file_aside()) {
             table_ = ValueTable();  // nothing read from the damaged file carries over
             result = open_file();
         }
     }
     if (result == OpenResult::ReadOnly) {
-        log::error(
-            "progress store {}: the file is read-only; progress from now on is kept only "
-            "until the game quits",
-            path_);
+        problem(
+            fmt::format("progress store {}: the {} is read-only; progress is read but cannot "
+                        "be saved, so what changes is kept only until the game quits",
+                        path_, read_only_folder ? "folder" : "file"));
+    } else if (result == OpenResult::Foreign) {
+        problem(
+            fmt::format("progress store {}: the file is not the game's ({}); it is left "
+                        "untouched and progress is kept only until the game quits",
+                        path_, open_error_));
     } else if (result != OpenResult::Opened) {
-        log::error(
-            "progress store {}: cannot open ({}); progress is kept only until the game "
-            "quits",
-            path_, open_error_);
+        problem(
+            fmt::format("progress store {}: cannot open ({}); progress is kept only until "
+                        "the game quits",
+                        path_, open_error_));
+    }
+}
+
+void SqliteStore::problem(const std::string& message) const {
+    log::error(message);
+    if (on_problem_) {
+        on_problem_(message);
     }
 }
 
@@ -99,10 +138,14 @@ SqliteStore::OpenResult SqliteStore::open_file() {
         close_file();
         return OpenResult::Failed;
     }
-    // Check and read the file before changing anything in it, so a damaged or foreign file
-    // is moved aside exactly as it was found.
+    // Check and read the file before changing anything in it, so a damaged file is moved
+    // aside exactly as it was found and a foreign one is left alone.
     bool read_only = sqlite3_db_readonly(db_, "main") == 1;
-    OpenResult loaded = load_values();
+    bool marked = false;
+    OpenResult loaded = check_owner(marked);
+    if (loaded == OpenResult::Opened) {
+        loaded = load_values();
+    }
     if (loaded != OpenResult::Opened || read_only) {
         close_file();
         return read_only && loaded == OpenResult::Opened ? OpenResult::ReadOnly : loaded;
@@ -111,15 +154,19 @@ SqliteStore::OpenResult SqliteStore::open_file() {
     // never leaves a half-written save behind. Only checkpoints wait for the disk (~10 ms), so
     // they happen here at start, when the file closes, and mid-game only once the log has grown
     // past kCheckpointFrames pages, which takes about a thousand saves in one session.
-    result = sqlite3_exec(db_,
-                          fmt::format("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                                      "PRAGMA wal_autocheckpoint={};"
-                                      "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL,"
-                                      " int_value INTEGER, text_value TEXT) WITHOUT ROWID;"
-                                      "PRAGMA wal_checkpoint(TRUNCATE);",
-                                      kCheckpointFrames)
-                              .c_str(),
-                          nullptr, nullptr, nullptr);
+    result =
+        sqlite3_exec(db_,
+                     fmt::format("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                                 "PRAGMA wal_autocheckpoint={};"
+                                 "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL,"
+                                 " int_value INTEGER, text_value TEXT) WITHOUT ROWID;"
+                                 "{}"
+                                 "PRAGMA wal_checkpoint(TRUNCATE);",
+                                 kCheckpointFrames,
+                                 marked ? std::string()
+                                        : fmt::format("PRAGMA application_id={};", kApplicationId))
+                         .c_str(),
+                     nullptr, nullptr, nullptr);
     if (result != SQLITE_OK) {
         open_error_ = sqlite3_errmsg(db_);
         close_file();
@@ -138,6 +185,74 @@ SqliteStore::OpenResult SqliteStore::open_file() {
             close_file();
             return OpenResult::Failed;
         }
+    }
+    return OpenResult::Opened;
+}
+
+// Opens a file the game may not write next to: no journal is created and nothing changes.
+// A WAL file normally needs its shared-memory file beside it; when that cannot be created
+// either, the file is read as immutable (the game checkpoints on close, so it holds all).
+SqliteStore::OpenResult SqliteStore::open_read_only() {
+    OpenResult result = OpenResult::Failed;
+    for (const char* options : {"", "?immutable=1"}) {
+        const std::string uri = file_uri(path_) + options;
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+            SQLITE_OK) {
+            open_error_ = db_ ? sqlite3_errmsg(db_) : "cannot open";
+            close_file();
+            continue;
+        }
+        bool marked = false;
+        result = check_owner(marked);
+        if (result == OpenResult::Opened) {
+            result = load_values();
+        }
+        close_file();
+        if (result != OpenResult::Failed) {
+            break;
+        }
+    }
+    return result == OpenResult::Opened ? OpenResult::ReadOnly : result;
+}
+
+// Whether the file is the game's: marked with the game's id, or unmarked with the game's table
+// (from before the mark), or new. Anything else belongs to another program.
+SqliteStore::OpenResult SqliteStore::check_owner(bool& marked) {
+    sqlite3_stmt* query = nullptr;
+    int result = sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, &query, nullptr);
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(query);
+    }
+    if (result != SQLITE_ROW) {
+        open_error_ = sqlite3_errmsg(db_);
+        sqlite3_finalize(query);
+        return is_damage(result) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    const int id = sqlite3_column_int(query, 0);
+    sqlite3_finalize(query);
+    marked = id == kApplicationId;
+    if (marked) {
+        return OpenResult::Opened;
+    }
+    if (id != 0) {
+        open_error_ = fmt::format("application id {:#x}, not {:#x}", static_cast<unsigned>(id),
+                                  static_cast<unsigned>(kApplicationId));
+        return OpenResult::Foreign;
+    }
+    result = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_schema", -1, &query, nullptr);
+    if (result == SQLITE_OK) {
+        result = sqlite3_step(query);
+    }
+    if (result != SQLITE_ROW) {
+        open_error_ = sqlite3_errmsg(db_);
+        sqlite3_finalize(query);
+        return is_damage(result) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    const int entries = sqlite3_column_int(query, 0);
+    sqlite3_finalize(query);
+    if (entries > 0 && !has_table(db_, "kv")) {
+        open_error_ = "it holds tables of another program";
+        return OpenResult::Foreign;
     }
     return OpenResult::Opened;
 }
@@ -181,10 +296,10 @@ SqliteStore::OpenResult SqliteStore::load_values() {
             std::int64_t value = sqlite3_column_int64(select, 1);
             if (value < std::numeric_limits<int>::min() ||
                 value > std::numeric_limits<int>::max()) {
-                log::error(
-                    "progress store {}: key \"{}\" holds {}, outside the 32-bit range; "
-                    "ignored",
-                    path_, key, value);
+                problem(
+                    fmt::format("progress store {}: key \"{}\" holds {}, outside the 32-bit range; "
+                                "ignored",
+                                path_, key, value));
                 continue;
             }
             loaded.load(std::move(key), static_cast<int>(value));
@@ -193,8 +308,9 @@ SqliteStore::OpenResult SqliteStore::load_values() {
                              static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
             loaded.load(std::move(key), std::move(text));
         } else {
-            log::error("progress store {}: key \"{}\" holds neither an integer nor text; ignored",
-                       path_, key);
+            problem(fmt::format(
+                "progress store {}: key \"{}\" holds neither an integer nor text; ignored", path_,
+                key));
         }
     }
     if (result != SQLITE_DONE) {
@@ -212,8 +328,8 @@ bool SqliteStore::move_damaged_file_aside() {
     std::error_code error;
     std::filesystem::rename(path_, aside, error);
     if (error) {
-        log::error("progress store {}: cannot move the damaged file aside to {}: {}", path_, aside,
-                   error.message());
+        problem(fmt::format("progress store {}: cannot move the damaged file aside to {}: {}",
+                            path_, aside, error.message()));
         return false;
     }
     // The journal files belong to the damaged file; a new file must not pick them up.
@@ -222,8 +338,9 @@ bool SqliteStore::move_damaged_file_aside() {
             std::filesystem::rename(path_ + companion, aside + companion, error);
         }
     }
-    log::error("progress store {}: damaged file moved aside to {}; starting with empty progress",
-               path_, aside);
+    problem(fmt::format(
+        "progress store {}: damaged file moved aside to {}; starting with empty progress", path_,
+        aside));
     return true;
 }
 
@@ -271,10 +388,10 @@ bool SqliteStore::save() {
         return true;
     }
     if (!db_) {
-        log::error(
+        problem(fmt::format(
             "progress store {}: not saved, the file could not be opened for writing; {} "
             "value(s) stay in memory only",
-            path_, table_.pending().size());
+            path_, table_.pending().size()));
         return false;
     }
     bool written = run(begin_);
@@ -294,8 +411,8 @@ bool SqliteStore::save() {
     }
     written = written && run(commit_);
     if (!written) {
-        log::error("progress store {}: save failed ({}); {} value(s) stay pending", path_,
-                   sqlite3_errmsg(db_), table_.pending().size());
+        problem(fmt::format("progress store {}: save failed ({}); {} value(s) stay pending", path_,
+                            sqlite3_errmsg(db_), table_.pending().size()));
         if (!sqlite3_get_autocommit(db_)) {
             run(rollback_);
         }

@@ -5,8 +5,15 @@
 // most the writes since its last save, and only an OS crash can lose the last commit.
 //
 // The game must always start: a damaged file is moved aside (never deleted) and the store
-// starts empty; a file that cannot be opened or written leaves the store memory-only.
+// starts empty; a file that cannot be opened or written leaves the store memory-only. A file
+// in a folder the game cannot write is read without touching it (no journal), and saves fail.
+//
+// The game's files carry kApplicationId in their header. Another program's SQLite file found
+// at the store's path is refused and left exactly as it was; a file of the game from before
+// the mark (no id, the game's table) is marked when opened.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/store/key_value_store.h"
 #include "platform/store/value_table.h"
@@ -18,7 +25,13 @@ namespace triform {
 
 class SqliteStore final : public KeyValueStore {
   public:
-    explicit SqliteStore(std::string path);
+    // "TRIF" in the file header (PRAGMA application_id).
+    static constexpr int kApplicationId = 0x54524946;
+
+    // `on_problem`, when given, also receives every problem the store reports (opening,
+    // moving a damaged file aside, saving), for callers whose log is not on screen.
+    explicit SqliteStore(std::string path,
+                         std::function<void(const std::string&)> on_problem = nullptr);
     // Saves whatever is still pending.
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -41,15 +54,19 @@ class SqliteStore final : public KeyValueStore {
     static std::string default_path();
 
   private:
-    enum class OpenResult { Opened, Damaged, ReadOnly, Failed };
+    enum class OpenResult { Opened, Damaged, ReadOnly, Foreign, Failed };
 
     OpenResult open_file();
+    OpenResult open_read_only();
+    OpenResult check_owner(bool& marked);
     OpenResult load_values();
+    void problem(const std::string& message) const;
     bool move_damaged_file_aside();
     void close_file();
     bool run(sqlite3_stmt* statement);
 
     std::string path_;
+    std::function<void(const std::string&)> on_problem_;
     std::string open_error_;
     ValueTable table_;
     sqlite3* db_ = nullptr;

@@ -231,6 +231,24 @@ TEST(TriformSim, ThreeFormsWinLevelOne) {
     EXPECT_EQ(value("end", 3), 2);     // "Level"
 }
 
+// Without --log the log stays quiet, yet what happens to the player's progress is shown.
+TEST(TriformSim, StoreProblemsReachStderrWithoutLog) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
+                                         ("triform_damaged_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path store = folder / "progress.db";
+    std::ofstream(store) << "this is not a database";
+    const CommandResult r =
+        run_triform({"sim", "--scene", "demo", "--seconds", "0.1", "--store", store.string()});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.err.find("triform sim: progress store " + store.string() + ": the file is damaged"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("damaged file moved aside"), std::string::npos) << r.err;
+    std::filesystem::remove_all(folder);
+}
+
 // A player's path on a fresh store, from the menu's privacy notice to level 2's unlock: into
 // level 1, ten coin videos in the shop, a Defender bought, death under the enemies' own fire,
 // a revive video, and every enemy shot down.
@@ -300,7 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInvocation{"UnreadableScript",
                       {"sim", "--script", "/nonexistent/script.json"},
                       2,
-                      "can't read script /nonexistent/script.json"}),
+                      "can't read script /nonexistent/script.json"},
+        BadInvocation{"ScriptWithANumberBeyondADouble",
+                      {"sim", "--script", TRIFORM_TEST_DATA_DIR "/sim/hostile/huge_number.json"},
+                      2,
+                      "huge_number.json: broken JSON: number overflow parsing '1e400'"}),
     [](const testing::TestParamInfo<BadInvocation>& info) { return std::string(info.param.what); });
 
 // Two runs of the same script step the same game: every hash --hash-every prints is equal.

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "anim_fixture.h"
 #include "platform/core/rotation_math.h"
@@ -168,6 +170,55 @@ TEST_F(AnimationTest, TimeScaleZeroFreezesAnimationAndOneResumesIt) {
     engine().set_time_scale(1.0f);
     step_seconds(0.25);
     EXPECT_NEAR(root.local_position().x, 5.0f, 1e-3f);
+}
+
+TEST(TimeScale, IsKeptFiniteAndWithinItsRange) {
+    const std::pair<float, float> cases[] = {
+        {1e30f, Engine::kMaxTimeScale},
+        {std::numeric_limits<float>::infinity(), Engine::kMaxTimeScale},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {-2.0f, 0.0f},
+        {2.5f, 2.5f},
+    };
+    for (const auto& [asked, kept] : cases) {
+        Engine engine;
+        engine.set_time_scale(asked);
+        EXPECT_EQ(engine.time().time_scale, kept) << asked;
+    }
+}
+
+TEST(ClipSampling, AnyTimeGivesAKeyNeverAReadPastTheEnd) {
+    const std::vector<Keyframe> keys = {
+        {0.0f, glm::vec3(1)}, {1.0f, glm::vec3(2)}, {2.0f, glm::vec3(3)}};
+    const std::vector<glm::quat> rotations(3, glm::quat(1, 0, 0, 0));
+    const std::pair<float, float> cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f},
+        {std::numeric_limits<float>::infinity(), 3.0f},
+        {-std::numeric_limits<float>::infinity(), 1.0f},
+        {1.5f, 2.5f},
+    };
+    for (const auto& [time, x] : cases) {
+        EXPECT_FLOAT_EQ(sample_vector(keys, time).x, x) << time;
+        EXPECT_FLOAT_EQ(sample_rotation(keys, rotations, time).w, 1.0f) << time;
+    }
+}
+
+TEST_F(AnimationTest, HugeSpeedsAndTimeScalesEndTheClipCleanly) {
+    SceneObject& root = create("root");
+    Animation& animation = root.add_component<Animation>();
+    animation.clips = {slide("open", 1.0f, false), slide("spin", 1.0f, true)};
+    animation.clips[0].speed = std::numeric_limits<float>::max();
+    start();
+    engine().set_time_scale(std::numeric_limits<float>::infinity());  // 1e39 as a float
+    step_seconds(0.1);
+    EXPECT_FLOAT_EQ(root.local_position().x, 10.0f) << "the clip ran to its end";
+    EXPECT_FALSE(animation.is_playing("open"));
+    animation.clips[1].speed = std::numeric_limits<float>::max();
+    animation.play("spin");
+    step_seconds(0.1);
+    EXPECT_TRUE(std::isfinite(root.local_position().x));
+    animation.set_speed("spin", std::numeric_limits<float>::infinity());
+    EXPECT_EQ(animation.speed("spin"), std::numeric_limits<float>::max()) << "refused";
 }
 
 TEST_F(AnimationTest, DisabledPlayerDoesNotAdvance) {

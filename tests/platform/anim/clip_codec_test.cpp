@@ -100,7 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{"clip not an object",
                 {good, 5},
                 "[1]: expected an animation clip {\"name\", \"tracks\", ...}, got int"},
-        BadClip{"not a list", good, ": expected a list, got object"}));
+        BadClip{"not a list", good, ": expected a list, got object"},
+        BadClip{"speed beyond a float",
+                {{{"name", "c"}, {"speed", 1e39}}},
+                "[0].speed: float out of range: 1e+39"},
+        BadClip{"key time beyond a float",
+                {clip_with({{{"property", "scale"},
+                             {"keys", {{{"time", -1e300}, {"value", {0, 0, 0}}}}}}})},
+                "[0].tracks[0].keys[0].time: float out of range: -1e+300"}));
 
 TEST_F(ClipCodecTest, AnimatorDataErrorsNameTheirPlace) {
     SceneObject& object = create("hero");

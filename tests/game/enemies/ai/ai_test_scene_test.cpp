@@ -104,5 +104,27 @@ TEST_F(AiTestScene, TheEnemyPursuesTheRobotThatComesClose) {
     EXPECT_LT(ground_distance(enemy.position(), robot_->position()), gap_before - 3.0f);
 }
 
+// The pen's walls stand taller than an agent can step, so the grazing walks, which head off in
+// random directions from wherever the animal stands, end at the fence instead of crossing it.
+TEST_F(AiTestScene, TheGrazerStaysInItsPenOverHalfAnHour) {
+    load();
+    const float west = find("Props/Pen West")->position().x;
+    const float east = find("Props/Pen East")->position().x;
+    const float south = find("Props/Pen South")->position().z;
+    const float north = find("Props/Pen North")->position().z;
+    int outside = 0;
+    float travel = 0.0f;
+    glm::vec3 last = grazing_->object().position();
+    for (int second = 0; second < 30 * 60; ++second) {
+        step_seconds(1.0);
+        const glm::vec3 p = grazing_->object().position();
+        outside += p.x < west || p.x > east || p.z < south || p.z > north;
+        travel += ground_distance(last, p);
+        last = p;
+    }
+    EXPECT_EQ(outside, 0) << "seconds outside the pen";
+    EXPECT_GT(travel, 100.0f) << "it kept grazing";
+}
+
 }  // namespace
 }  // namespace triform
