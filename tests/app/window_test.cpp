@@ -314,7 +314,10 @@ class MouseYardWindowTest : public GameWindowTest {
     }
     // The Robot's z and whether its knob is held, from the latest query line.
     bool latest(float& z, bool& held) {
-        const std::vector<nlohmann::json> lines = triform::json_lines(read_all(dir_ / "stdout"));
+        // Only whole lines: the game may be writing the last one as it is read.
+        std::string text = read_all(dir_ / "stdout");
+        text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+        const std::vector<nlohmann::json> lines = triform::json_lines(text);
         if (lines.empty()) {
             return false;
         }
