@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -360,6 +361,89 @@ TEST_F(MouseYardWindowTest, TheMouseHeldOnTheKnobAndDraggedUpWalksTheRobot) {
             return same;
         },
         30.0));
+    stop_game();
+}
+
+// Level 1's lake by X events: the Robot, stood in the water before an enemy submarine by a
+// script that only watches, turns into the Shark at a tap of its button, climbs while UP is
+// held, dives back while DOWN is, and sinks the submarine with FIRE held.
+class LakeWindowTest : public GameWindowTest {
+  protected:
+    std::string scene_args() const override {
+        return "--scene 1 --script " +
+               single_quoted(std::string(TRIFORM_TEST_DATA_DIR) + "/app/lake_watch.json");
+    }
+    // The last "lake" report: water flag, form, Shark controls shown, Shark position, dead.
+    nlohmann::json last_report() {
+        const std::string text = read_all(dir_ / "stdout");
+        std::istringstream lines(text);
+        nlohmann::json last;
+        for (std::string line; std::getline(lines, line);) {
+            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j.value("label", "") == "lake") {
+                last = j["results"];
+            }
+        }
+        return last;
+    }
+    template <typename F>
+    bool report_shows(F holds, double seconds) {
+        return wait_for(
+            [&] {
+                const nlohmann::json r = last_report();
+                return r.is_array() && r.size() == 5 && holds(r);
+            },
+            seconds);
+    }
+};
+
+// From the Robot's and the Shark's layouts (1280x720, from the top-left).
+constexpr int kRobotSharkX = 1102, kRobotSharkY = 250;
+constexpr int kSharkUpX = 1184, kSharkUpY = 424;
+constexpr int kSharkDownX = 984, kSharkDownY = 630;
+constexpr int kSharkFireX = 1154, kSharkFireY = 594;
+
+TEST_F(LakeWindowTest, TheSharkButtonClimbDiveAndFireByXEvents) {
+    ASSERT_TRUE(wait_for(
+        [&] { return read_all(dir_ / "stdout").find("play area on") != std::string::npos; }, 60.0))
+        << log();
+    click_at(kInstructionsPlayX, kInstructionsPlayY);
+    ASSERT_TRUE(report_shows([](const nlohmann::json& r) { return r[0]["value"] == true; }, 20.0))
+        << "the Robot never stood in the water\n"
+        << last_report();
+
+    click_at(kRobotSharkX, kRobotSharkY);
+    ASSERT_TRUE(report_shows(
+        [](const nlohmann::json& r) { return r[1]["value"] == 3 && r[2]["value"] == true; }, 30.0))
+        << "no Shark with its controls\n"
+        << last_report();
+
+    const double start_height = last_report()[3]["value"][1].get<double>();
+    move_to(kSharkUpX, kSharkUpY);
+    xdotool("mousedown 1");
+    const bool climbed = report_shows(
+        [&](const nlohmann::json& r) {
+            return r[3]["value"][1].get<double>() > start_height + 1.0;
+        },
+        20.0);
+    xdotool("mouseup 1");
+    EXPECT_TRUE(climbed) << "UP did not lift the Shark from " << start_height << "\n"
+                         << last_report();
+
+    // Down again to the lake's floor, level with the submarine's hull.
+    move_to(kSharkDownX, kSharkDownY);
+    xdotool("mousedown 1");
+    const bool dived = report_shows(
+        [](const nlohmann::json& r) { return r[3]["value"][1].get<double>() < 0.7; }, 20.0);
+    xdotool("mouseup 1");
+    EXPECT_TRUE(dived) << "DOWN did not lower the Shark\n" << last_report();
+
+    move_to(kSharkFireX, kSharkFireY);
+    xdotool("mousedown 1");
+    const bool sunk =
+        report_shows([](const nlohmann::json& r) { return r[4]["value"] == true; }, 30.0);
+    xdotool("mouseup 1");
+    EXPECT_TRUE(sunk) << "the twin guns did not sink the submarine\n" << last_report();
     stop_game();
 }
 
