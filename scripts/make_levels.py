@@ -71,15 +71,15 @@ def recolour(model, body, limbs, visor):
 
 
 def kind_template(base, kind):
-    spec = KINDS[kind]
+    look = KINDS[kind]
     t = copy.deepcopy(base)
     root = t["root"]
     model = next(c for c in root["children"] if c["name"] == "Robot 1")
-    model["scale"] = spec["scale"]
-    recolour(model, spec["body"], spec["limbs"], spec["visor"])
+    model["scale"] = look["scale"]
+    recolour(model, look["body"], look["limbs"], look["visor"])
     for c in root["components"]:
         if c["type"] == "NavMeshAgent":
-            c["fields"]["speed"] = spec["speed"]
+            c["fields"]["speed"] = look["speed"]
     t["comment"] = ("An enemy robot of the %s kind: the enemy_robot template with its own body "
                     "and gait (written by scripts/make_levels.py)." % kind.capitalize())
     return t
@@ -130,12 +130,12 @@ def patrol_template(base, kind):
 def write_templates():
     base = load("templates/enemy_robot.json")
     names = {}
-    for kind, spec in KINDS.items():
+    for kind, look in KINDS.items():
         kt = base if kind == "titan" else kind_template(base, kind)
         if kind != "titan":
-            write("templates/%s.json" % spec["template"], kt)
+            write("templates/%s.json" % look["template"], kt)
         write("templates/enemy_%s_patrol.json" % kind, patrol_template(kt, kind))
-        names[kind] = spec["template"]
+        names[kind] = look["template"]
     return names
 
 
@@ -521,34 +521,34 @@ LEVELS = {
 }
 
 
-def build_level(n, spec, kinds, level1):
-    half = spec["half"]
-    objects = ground(half, spec["ground"])
+def build_level(n, layout, kinds, level1):
+    half = layout["half"]
+    objects = ground(half, layout["ground"])
     objects.append({"name": "Streets", "children": [
         plane("Street %d" % (i + 1), (c[0], 0, c[1]), s, "#3b3f45")
-        for i, (c, s) in enumerate(spec["streets"])]})
+        for i, (c, s) in enumerate(layout["streets"])]})
     city = {"id": "city", "name": "city", "children": []}
-    for i, (c, size, colour) in enumerate(spec["buildings"]):
+    for i, (c, size, colour) in enumerate(layout["buildings"]):
         city["children"].append(building("Building %d" % (i + 1), c, list(size), colour))
-    for i, (c, size, height, side, colour) in enumerate(spec.get("raised", [])):
+    for i, (c, size, height, side, colour) in enumerate(layout.get("raised", [])):
         city["children"].extend(platform("Raised %d" % (i + 1), c, size, height, side, colour))
-    for i, (c, size) in enumerate(spec.get("piers", [])):
+    for i, (c, size) in enumerate(layout.get("piers", [])):
         city["children"].append(solid("Pier %d" % (i + 1), [c[0], 0.2, c[1]],
                                       [size[0], 0.4, size[1]], "#8a6a48"))
-    for i, (c, size) in enumerate(spec.get("bridges", [])):
+    for i, (c, size) in enumerate(layout.get("bridges", [])):
         city["children"].append(solid("Bridge %d" % (i + 1), [c[0], 0.15, c[1]],
                                       [size[0], 0.3, size[1]], "#9a8a70"))
-    if "island" in spec:
-        c, size = spec["island"]
+    if "island" in layout:
+        c, size = layout["island"]
         city["children"].append(solid("Island", [c[0], 0.3, c[1]], [size[0], 0.6, size[1]],
                                       "#8a9a5a"))
     objects.append(city)
     objects.append(fences(half, "#8a857c"))
-    objects.append(water(*spec["water"]))
-    if spec.get("routes"):
-        objects.append(patrol_routes(spec["routes"]))
+    objects.append(water(*layout["water"]))
+    if layout.get("routes"):
+        objects.append(patrol_routes(layout["routes"]))
     counts = {}
-    for e in spec["enemies"]:
+    for e in layout["enemies"]:
         kind, role, x, z = e[:4]
         height = e[4] if len(e) > 4 else 0.0
         template = kinds[kind] if role == "hold" else "enemy_%s_patrol" % kind
@@ -562,27 +562,27 @@ def build_level(n, spec, kinds, level1):
         intro["components"][0]["fields"]["welldonepanel"] = {"ref": "welldone"}
         objects.append(welcome_panel(n))
     objects.append(intro)
-    for i, (x, z) in enumerate(spec["pickups"]):
+    for i, (x, z) in enumerate(layout["pickups"]):
         objects.append(pickup("HealthPickup %d" % (i + 1), (x, z)))
     objects.append({"template": "player_rig", "id": "rig", "position": [0, 0, 0],
                     "overrides": {"level": {"active": False}}})
-    return {"comment": spec["comment"] + " Written by scripts/make_levels.py.",
+    return {"comment": layout["comment"] + " Written by scripts/make_levels.py.",
             "objects": objects}
 
 
-def check(n, spec):
+def check(n, layout):
     problems = []
-    half = spec["half"]
-    for e in spec["enemies"]:
+    half = layout["half"]
+    for e in layout["enemies"]:
         x, z = e[2], e[3]
         if math.hypot(x, z) <= ENGAGEMENT_RADIUS + 5:
             problems.append("level %d: enemy at (%g, %g) is within reach of the start" % (n, x, z))
         if abs(x) > half - 5 or abs(z) > half - 5:
             problems.append("level %d: enemy at (%g, %g) is outside the fences" % (n, x, z))
-        for (c, size, _colour) in spec["buildings"]:
+        for (c, size, _colour) in layout["buildings"]:
             if abs(x - c[0]) < size[0] / 2 + 1.5 and abs(z - c[1]) < size[2] / 2 + 1.5:
                 problems.append("level %d: enemy at (%g, %g) stands in a building" % (n, x, z))
-    for (c, size, _colour) in spec["buildings"]:
+    for (c, size, _colour) in layout["buildings"]:
         if abs(c[0]) < size[0] / 2 + 3 and abs(c[1]) < size[2] / 2 + 3:
             problems.append("level %d: a building covers the start" % n)
     return problems
@@ -592,9 +592,9 @@ def main():
     kinds = write_templates()
     level1 = load("scenes/level1.json")
     problems = []
-    for n, spec in sorted(LEVELS.items()):
-        problems += check(n, spec)
-        write("scenes/level%d.json" % n, build_level(n, spec, kinds, level1))
+    for n, layout in sorted(LEVELS.items()):
+        problems += check(n, layout)
+        write("scenes/level%d.json" % n, build_level(n, layout, kinds, level1))
     if problems:
         print("\n".join(problems), file=sys.stderr)
         return 1
