@@ -2,6 +2,8 @@
 // Tags and object names the scenes and the behaviours agree on. Compared exactly.
 #include <string_view>
 
+#include "game/common/form.h"
+
 namespace triform {
 
 namespace tags {
@@ -39,9 +41,9 @@ inline constexpr std::string_view kSounds = "sounds";
 inline constexpr std::string_view kGunshotSound = "gunshot";
 inline constexpr std::string_view kRunSound = "run";
 inline constexpr std::string_view kWalkSound = "waalk";
-inline constexpr std::string_view kRobotForm = "Robot";
-inline constexpr std::string_view kSharkForm = "robotShark";
-inline constexpr std::string_view kSubmarineForm = "submarine";
+inline constexpr std::string_view kRobotForm = form_root_name(Form::Robot);
+inline constexpr std::string_view kSharkForm = form_root_name(Form::Shark);
+inline constexpr std::string_view kSubmarineForm = form_root_name(Form::Submarine);
 }  // namespace object_names
 
 namespace resource_names {

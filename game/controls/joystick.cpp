@@ -1,6 +1,7 @@
 #include "game/controls/joystick.h"
 
 #include "game/common/find_object.h"
+#include "game/common/form.h"
 #include "game/common/names.h"
 #include "game/common/slots.h"
 #include "game/controls/joystick_sounds.h"
@@ -149,7 +150,7 @@ void joystick::on_frame() {
             fastruuning->set_active(false);
         }
     }
-    if (slots::form == 1 && !jumping) {
+    if (current_form() == Form::Robot && !jumping) {
         const bool at_rest = touch_knob::position(object()).y == kRestHeight;
         if (at_rest) {
             switch_sound(walksound, false);

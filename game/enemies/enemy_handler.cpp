@@ -1,8 +1,8 @@
 #include "game/enemies/enemy_handler.h"
 
 #include "game/common/find_object.h"
+#include "game/common/form.h"
 #include "game/common/names.h"
-#include "game/player/transform_script.h"
 #include "game/player/water_trigger.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
@@ -14,9 +14,6 @@ namespace {
 constexpr std::string_view kRobotGunName = "Cubee";
 constexpr std::string_view kSubmarineGunName = "Cube";
 constexpr double kBulletLifetime = 1.2;
-
-constexpr int kSubmarineForm = 2;
-constexpr int kSharkForm = 3;
 
 }  // namespace
 
@@ -69,7 +66,7 @@ void EnemyHandler::on_frame() {
     const std::string& gun_name = object().name();
     if (gun_name == kRobotGunName) {
         // A robot on land shoots only at the Robot form out of water.
-        if (in_water || TransformScript::n == kSubmarineForm || TransformScript::n == kSharkForm) {
+        if (in_water || is_water_form(current_form().value_or(Form::Robot))) {
             cancel_invoke("fire2");
         }
     } else if (gun_name == kSubmarineGunName) {

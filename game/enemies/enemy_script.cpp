@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/common/find_object.h"
+#include "game/common/form.h"
 #include "game/common/names.h"
 #include "game/common/slots.h"
 #include "game/enemies/ai/ai_behavior.h"
@@ -48,8 +49,7 @@ constexpr double kSubmarineExplosionSeconds = 1.6;
 constexpr double kSubmarineSinkSeconds = 3.0;
 
 bool is_player_form_name(std::string_view name) {
-    return name == object_names::kRobotForm || name == object_names::kSubmarineForm ||
-           name == object_names::kSharkForm;
+    return form_of_root_name(name).has_value();
 }
 
 }  // namespace

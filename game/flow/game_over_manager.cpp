@@ -32,16 +32,12 @@ void GameOverManager::reflect(TypeBuilder<GameOverManager>& t) {
 
 namespace {
 
+using objects::set_active;
+
 constexpr double kImmunitySeconds = 5.0;
 constexpr std::string_view kHealthVolume = "Cube";
 constexpr std::string_view kSharkModel = "Shark_01";
 constexpr std::string_view kLevelFailRoutine = "level_fail";
-
-void set_active(const ObjectRef& object, bool active) {
-    if (SceneObject* o = object.get()) {
-        o->set_active(active);
-    }
-}
 
 void set_renderers_enabled(SceneObject& part, bool enabled) {
     // A skinned renderer is a mesh renderer too: this covers both kinds.

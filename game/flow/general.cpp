@@ -67,6 +67,9 @@ void General::reflect(TypeBuilder<General>& t) {
 
 namespace {
 
+using objects::set_active;
+using objects::set_all_active;
+
 // Every camera button cycles through five cameras, however many the set holds.
 constexpr int kCamerasPerSet = 5;
 constexpr double kCompletionDelaySeconds = 2.0;
@@ -75,18 +78,6 @@ constexpr std::string_view kStorePageSetting = "store_page";
 constexpr std::string_view kHomeScene = "Home";
 constexpr std::string_view kLoadingIndicator = "loading";
 constexpr std::string_view kShopHolder = "Holder";
-
-void set_active(const ObjectRef& object, bool active) {
-    if (object) {
-        object->set_active(active);
-    }
-}
-
-void set_all_active(const std::vector<ObjectRef>& objects, bool active) {
-    for (const ObjectRef& object : objects) {
-        set_active(object, active);
-    }
-}
 
 std::vector<ObjectRef> refs_of(const std::vector<SceneObject*>& objects) {
     return {objects.begin(), objects.end()};

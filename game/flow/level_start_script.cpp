@@ -1,5 +1,6 @@
 #include "game/flow/level_start_script.h"
 
+#include "game/common/find_object.h"
 #include "game/flow/level_contract.h"
 #include "platform/anim/animation.h"
 #include "platform/app/app_services.h"
@@ -10,6 +11,8 @@
 namespace triform {
 
 namespace {
+
+using objects::set_active;
 bool waits_for_panel(std::string_view scene_name);
 }  // namespace
 
@@ -39,12 +42,6 @@ void LevelStartScript::check(std::vector<std::string>& problems) const {
 }
 
 namespace {
-
-void set_active(const ObjectRef& object, bool active) {
-    if (object) {
-        object->set_active(active);
-    }
-}
 
 // The levels whose intro waits on the well-done panel.
 bool waits_for_panel(std::string_view scene_name) {

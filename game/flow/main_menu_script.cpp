@@ -1,5 +1,6 @@
 #include "game/flow/main_menu_script.h"
 
+#include "game/common/find_object.h"
 #include "game/common/names.h"
 #include "game/flow/ad_calls.h"
 #include "game/flow/stored_progress.h"
@@ -32,11 +33,7 @@ void MainMenuScript::reflect(TypeBuilder<MainMenuScript>& t) {
 
 namespace {
 
-void set_active(const ObjectRef& object, bool active) {
-    if (object) {
-        object->set_active(active);
-    }
-}
+using objects::set_active;
 
 }  // namespace
 

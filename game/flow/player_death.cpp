@@ -36,6 +36,8 @@ void PlayerDeath::reflect(TypeBuilder<PlayerDeath>& t) {
 
 namespace {
 
+using objects::set_active;
+
 // Twenty hits empty a full bar.
 constexpr float kBulletDamage = 0.05f;
 constexpr float kRegenerationStep = 0.01f;
@@ -48,12 +50,6 @@ constexpr double kRobotClipSeconds = 2.0;
 constexpr std::string_view kTitanDeathClip = "death";
 constexpr std::string_view kAnimatorDeathState = "Death";
 constexpr std::string_view kSharkModel = "Shark_01";
-
-void set_active(const ObjectRef& object, bool active) {
-    if (SceneObject* o = object.get()) {
-        o->set_active(active);
-    }
-}
 
 std::string_view name_of(const ObjectRef& object) {
     const SceneObject* o = object.get();

@@ -43,6 +43,8 @@ void Shop::reflect(TypeBuilder<Shop>& t) {
 
 namespace {
 
+using objects::set_active;
+
 constexpr std::string_view kCoinsItem = "100 Coins";
 constexpr std::string_view kHealthRegenItem = "Health Regen";
 constexpr std::string_view kHealthQuarterItem = "Health +25";
@@ -118,12 +120,6 @@ std::optional<int> price_of(std::string_view label) {
         return std::nullopt;
     }
     return price;
-}
-
-void set_active(const ObjectRef& object, bool active) {
-    if (object) {
-        object->set_active(active);
-    }
 }
 
 // The bar image on the health behaviour's bar object or below it.

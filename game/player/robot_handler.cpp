@@ -1,6 +1,5 @@
 #include "game/player/robot_handler.h"
 
-#include <algorithm>
 #include <array>
 #include <glm/geometric.hpp>
 #include <string>
@@ -23,7 +22,6 @@
 #include "platform/physics/character_motor.h"
 #include "platform/store/current_store.h"
 #include "platform/ui/button.h"
-#include "platform/ui/image.h"
 
 namespace triform {
 
@@ -91,6 +89,10 @@ void RobotHandler::reflect(TypeBuilder<RobotHandler>& t) {
 
 namespace {
 
+using objects::component_on;
+using objects::is_active;
+using objects::set_active;
+
 constexpr double kRifleFirstShot = 0.06;
 constexpr double kRiflePeriod = 0.15;
 constexpr double kRifleBulletLifetime = 1.0;
@@ -153,48 +155,9 @@ std::string stored_text(std::string_view key) {
     return current_store().get_string(key);
 }
 
-bool is_active(const ObjectRef& object) {
-    return object && object->active_in_hierarchy();
-}
-
-void set_active(const ObjectRef& object, bool active) {
-    if (object) {
-        object->set_active(active);
-    }
-}
-
-template <typename T>
-T* component_on(const ObjectRef& object) {
-    if (!object) {
-        return nullptr;
-    }
-    if (T* own = object->get_component<T>()) {
-        return own;
-    }
-    return object->get_component_in_children<T>(true);
-}
-
-void play_sound(const ObjectRef& object) {
-    if (AudioSource* source = component_on<AudioSource>(object)) {
-        source->play();
-    }
-}
-
 void set_button_enabled(const ObjectRef& object, bool enabled) {
     if (Button* button = component_on<Button>(object)) {
         button->set_enabled(enabled);
-    }
-}
-
-void set_button_interactable(const ObjectRef& object, bool interactable) {
-    if (Button* button = component_on<Button>(object)) {
-        button->interactable = interactable;
-    }
-}
-
-void set_overlay_fill(const ObjectRef& overlay, float amount) {
-    if (Image* image = component_on<Image>(overlay)) {
-        image->set_fill_amount(amount);
     }
 }
 
@@ -208,6 +171,10 @@ void set_audio_enabled(SceneObject* object, bool enabled) {
 }
 
 }  // namespace
+
+RobotHandler::RobotHandler()
+    : missile_cooldown_(kMissileCooldown, missleactive, missleBtnactive, misslebtndisable),
+      laser_cooldown_(kLaserCooldown, laseractive, laserbtnactive, laserbtndisable) {}
 
 void RobotHandler::Firee() {
     invoke_repeating("fire2", kRifleFirstShot, kRiflePeriod);
@@ -239,7 +206,7 @@ void RobotHandler::Punch() {
 void RobotHandler::Jump() {
     fazooltareen = true;
     if (!jumpimg) {
-        play_sound(jumpsound);
+        objects::play<AudioSource>(jumpsound);
         play_body_animation("jumpup", "Jump");
         j = true;
         jumpimg = true;
@@ -257,10 +224,9 @@ void RobotHandler::misselShoot() {
         return;
     }
     misselclone = scene().spawn(missel.name, misslepoint->position(), misslepoint->rotation());
-    play_sound(misselSound);
-    missleactive = false;
-    missile_cooldown_started_ = time().time;
-    start_routine("missleActivee", missleActivee());
+    objects::play<AudioSource>(misselSound);
+    missile_cooldown_.begin(time().time);
+    start_routine("missleActivee", missile_cooldown_.wait_and_end());
     if (misselclone) {
         scene().destroy(misselclone, kMissileLifetime);
     }
@@ -275,10 +241,10 @@ void RobotHandler::laserShoot() {
         return;
     }
     laserclone = scene().spawn(lazer.name, gunpoint->position(), gunpoint->rotation());
-    laseractive = false;
-    laser_cooldown_started_ = time().time;
+    laser_cooldown_.begin(time().time);
     set_joystick_enabled(false);  // the Robot cannot be steered while it fires
-    start_routine("laserActivee", laserActivee());
+    start_routine("laserActivee", laser_cooldown_.wait_and_end(
+                                      kLaserFreeze, [this] { set_joystick_enabled(true); }));
     if (laserclone) {
         scene().destroy(laserclone, kLaserLifetime);
     }
@@ -475,7 +441,8 @@ void RobotHandler::on_frame() {
     if (bubbles) {
         bubbles->set_active(WaterTrigger::activesunbtn);
     }
-    update_cooldown_overlays();
+    missile_cooldown_.update_overlay(time().time);
+    laser_cooldown_.update_overlay(time().time);
 }
 
 void RobotHandler::on_destroyed() {
@@ -498,7 +465,7 @@ Routine RobotHandler::Punchh() {
     if (titan_active()) {
         co_await wait_seconds(0.1);
     }
-    play_sound(punchsound);
+    objects::play<AudioSource>(punchsound);
     strike_enemies(kPunchReach, kPunchBarDrop, kPunchHealthFactor);
 
     co_await wait_seconds(1.0);
@@ -551,28 +518,6 @@ Routine RobotHandler::jumpp() {
     set_active(stuntcube, false);
     set_move_buttons_enabled(true);
     set_active(ringeffect, false);
-}
-
-Routine RobotHandler::missleActivee() {
-    set_active(misslebtndisable, true);
-    set_overlay_fill(misslebtndisable, 1.0f);
-    set_button_interactable(missleBtnactive, false);
-    co_await wait_seconds(kMissileCooldown);
-    missleactive = true;
-    set_active(misslebtndisable, false);
-    set_button_interactable(missleBtnactive, true);
-}
-
-Routine RobotHandler::laserActivee() {
-    set_active(laserbtndisable, true);
-    set_overlay_fill(laserbtndisable, 1.0f);
-    set_button_interactable(laserbtnactive, false);
-    co_await wait_seconds(kLaserFreeze);
-    set_joystick_enabled(true);
-    co_await wait_seconds(kLaserCooldown - kLaserFreeze);
-    laseractive = true;
-    set_active(laserbtndisable, false);
-    set_button_interactable(laserbtnactive, true);
 }
 
 bool RobotHandler::titan_active() const {
@@ -654,18 +599,6 @@ void RobotHandler::place_defender_guns(float drop) {
     }
     if (SceneObject* gun_group = FindObject::Find(robot2.get(), kGunGroup)) {
         gun_group->set_position(Robot2GunsPlaceholder->position() - glm::vec3{0.0f, drop, 0.0f});
-    }
-}
-
-void RobotHandler::update_cooldown_overlays() {
-    const double now = time().time;
-    if (!missleactive) {
-        const double left = 1.0 - (now - missile_cooldown_started_) / kMissileCooldown;
-        set_overlay_fill(misslebtndisable, static_cast<float>(std::clamp(left, 0.0, 1.0)));
-    }
-    if (!laseractive) {
-        const double left = 1.0 - (now - laser_cooldown_started_) / kLaserCooldown;
-        set_overlay_fill(laserbtndisable, static_cast<float>(std::clamp(left, 0.0, 1.0)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/common/slots.h"
+#include "game/player/weapon_cooldown.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
@@ -15,6 +16,8 @@ namespace triform {
 class RobotHandler : public Behaviour {
   public:
     static void reflect(TypeBuilder<RobotHandler>& t);
+
+    RobotHandler();
 
     // The live instance, set on its first frame.
     static inline Ref<RobotHandler> robotHandler{};
@@ -121,10 +124,6 @@ class RobotHandler : public Behaviour {
     Routine Punchh();
     // End the climb at 0.8 s, landing at 1.25 s, shock at 1.75 s, controls back at 2.5 s.
     Routine jumpp();
-    // Missile cool-down, 15 s.
-    Routine missleActivee();
-    // Laser: joystick back at 2 s, ready at 15 s.
-    Routine laserActivee();
 
     bool titan_active() const;
     // Plays a clip on the Titan body and a state on the other bodies, each if active.
@@ -139,11 +138,10 @@ class RobotHandler : public Behaviour {
     void turn_for_zoom(SceneObject& body, std::optional<glm::quat>& rest, float degrees);
     void restore_from_zoom(SceneObject& body, std::optional<glm::quat>& rest);
     void place_defender_guns(float drop);
-    void update_cooldown_overlays();
 
-    // Scaled time at which each weapon's cool-down began; drives its overlay fill.
-    double missile_cooldown_started_ = 0.0;
-    double laser_cooldown_started_ = 0.0;
+    // Each weapon's ready flag, button and overlay (the registered fields above) cooling down.
+    WeaponCooldown missile_cooldown_;
+    WeaponCooldown laser_cooldown_;
     // Local rotations of the Defender and the Destroyer before the zoom posture turned them.
     std::optional<glm::quat> defender_rest_rotation_;
     std::optional<glm::quat> destroyer_rest_rotation_;

@@ -1,5 +1,6 @@
 #include "game/player/shark_movement.h"
 
+#include "game/common/find_object.h"
 #include "game/common/names.h"
 #include "game/common/required_settings.h"
 #include "game/controls/form_joystick.h"
@@ -47,6 +48,8 @@ void SharkMovement::reflect(TypeBuilder<SharkMovement>& t) {
 
 namespace {
 
+using objects::set_active;
+
 constexpr double kFirstShot = 0.06;
 constexpr double kFirePeriod = 0.17;
 constexpr double kBulletLifetime = 1.0;
@@ -56,27 +59,11 @@ constexpr double kLaserLifetime = 1.2;
 constexpr double kLaserFreeze = 2.0;
 constexpr double kLaserCooldown = 15.0;
 
-void set_active(const ObjectRef& object, bool active) {
-    if (SceneObject* o = object.get()) {
-        o->set_active(active);
-    }
-}
-
-void play_sound(const ObjectRef& object) {
-    SceneObject* o = object.get();
-    if (o == nullptr) {
-        return;
-    }
-    AudioSource* source = o->get_component<AudioSource>();
-    if (source == nullptr) {
-        source = o->get_component_in_children<AudioSource>(true);
-    }
-    if (source != nullptr) {
-        source->play();
-    }
-}
-
 }  // namespace
+
+SharkMovement::SharkMovement()
+    : missile_cooldown_(kMissileCooldown, missleactive, missleBtnactive, misslebtndisable),
+      laser_cooldown_(kLaserCooldown, laseractive, laserbtnactive, laserbtndisable) {}
 
 void SharkMovement::check(std::vector<std::string>& problems) const {
     require_setting(problems, "shark", static_cast<bool>(shark));
@@ -105,7 +92,7 @@ void SharkMovement::fire2() {
                                  gunpoint1->rotation());
     bulletClone2 = scene().spawn(resource_names::kAssaultRifleBullet, gunpoint2->position(),
                                  gunpoint2->rotation());
-    play_sound(gunshotsound);
+    objects::play<AudioSource>(gunshotsound);
     for (const ObjectRef* bullet : {&bulletClone1, &bulletClone2}) {
         if (*bullet) {
             scene().destroy(*bullet, kBulletLifetime);
@@ -122,9 +109,9 @@ void SharkMovement::misselShoot() {
         return;
     }
     misselclone1 = scene().spawn(missels.name, misslepoint1->position(), misslepoint1->rotation());
-    play_sound(misselSound);
-    missleactive = false;
-    start_routine("missleActivee", missleActivee());
+    objects::play<AudioSource>(misselSound);
+    missile_cooldown_.begin(time().time);
+    start_routine("missleActivee", missile_cooldown_.wait_and_end());
     if (misselclone1) {
         scene().destroy(misselclone1, kMissileLifetime);
     }
@@ -141,9 +128,10 @@ void SharkMovement::laserShoot() {
     }
     laserclone1 = scene().spawn(lazer.name, gunpoint1->position(), gunpoint1->rotation());
     laserclone2 = scene().spawn(lazer.name, gunpoint2->position(), gunpoint2->rotation());
-    laseractive = false;
+    laser_cooldown_.begin(time().time);
     set_front_joystick_enabled(false);  // the Shark holds still while it fires
-    start_routine("laserActivee", laserActivee());
+    start_routine("laserActivee", laser_cooldown_.wait_and_end(
+                                      kLaserFreeze, [this] { set_front_joystick_enabled(true); }));
     for (const ObjectRef* beam : {&laserclone1, &laserclone2}) {
         if (*beam) {
             scene().destroy(*beam, kLaserLifetime);
@@ -169,30 +157,14 @@ void SharkMovement::on_frame() {
         set_active(messagetext, true);
     }
     const double now = time().time;
-    missile_cooldown_.show_progress(misslebtndisable, now);
-    laser_cooldown_.show_progress(laserbtndisable, now);
+    missile_cooldown_.update_overlay(now);
+    laser_cooldown_.update_overlay(now);
 }
 
 void SharkMovement::on_destroyed() {
     if (sharkHandler.get() == this) {
         sharkHandler = nullptr;
     }
-}
-
-Routine SharkMovement::missleActivee() {
-    missile_cooldown_.begin(missleBtnactive, misslebtndisable, time().time, kMissileCooldown);
-    co_await wait_seconds(kMissileCooldown);
-    missleactive = true;
-    missile_cooldown_.end(missleBtnactive, misslebtndisable);
-}
-
-Routine SharkMovement::laserActivee() {
-    laser_cooldown_.begin(laserbtnactive, laserbtndisable, time().time, kLaserCooldown);
-    co_await wait_seconds(kLaserFreeze);
-    set_front_joystick_enabled(true);
-    co_await wait_seconds(kLaserCooldown - kLaserFreeze);
-    laseractive = true;
-    laser_cooldown_.end(laserbtnactive, laserbtndisable);
 }
 
 void SharkMovement::set_front_joystick_enabled(bool enabled) {

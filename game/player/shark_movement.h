@@ -15,6 +15,8 @@ class SharkMovement : public Behaviour {
   public:
     static void reflect(TypeBuilder<SharkMovement>& t);
 
+    SharkMovement();
+
     // The live instance, set on its first frame.
     static inline Ref<SharkMovement> sharkHandler{};
 
@@ -73,13 +75,10 @@ class SharkMovement : public Behaviour {
     void on_destroyed() override;
 
   private:
-    // Missile cool-down, 15 s.
-    Routine missleActivee();
-    // Laser: joystick back at 2 s, ready at 15 s.
-    Routine laserActivee();
-
     void set_front_joystick_enabled(bool enabled);
 
+    // Each weapon's ready flag, button and overlay (the registered fields above) cooling down:
+    // the missile 15 s, the laser 15 s with the joystick frozen for its first 2 s.
     WeaponCooldown missile_cooldown_;
     WeaponCooldown laser_cooldown_;
 };

@@ -1,5 +1,6 @@
 #include "game/player/submar_handler.h"
 
+#include "game/common/find_object.h"
 #include "game/common/names.h"
 #include "game/common/required_settings.h"
 #include "game/controls/subjoystick.h"
@@ -49,21 +50,11 @@ constexpr double kLaserLifetime = 2.0;
 constexpr double kLaserFreeze = 2.0;
 constexpr double kLaserCooldown = 15.0;
 
-void play_sound(const ObjectRef& object) {
-    SceneObject* o = object.get();
-    if (o == nullptr) {
-        return;
-    }
-    AudioSource* source = o->get_component<AudioSource>();
-    if (source == nullptr) {
-        source = o->get_component_in_children<AudioSource>(true);
-    }
-    if (source != nullptr) {
-        source->play();
-    }
-}
-
 }  // namespace
+
+SubmarHandler::SubmarHandler()
+    : missile_cooldown_(kMissileCooldown, missleactive, missleBtnactive, misslebtndisable),
+      laser_cooldown_(kLaserCooldown, laseractive, laserbtnactive, laserbtndisable) {}
 
 void SubmarHandler::check(std::vector<std::string>& problems) const {
     require_setting(problems, "submarine", static_cast<bool>(submarine));
@@ -88,7 +79,7 @@ void SubmarHandler::fire2() {
     }
     bulletclone = scene().spawn(resource_names::kAssaultRifleBullet, gunpoint->position(),
                                 gunpoint->rotation());
-    play_sound(gunshotsound);
+    objects::play<AudioSource>(gunshotsound);
     if (bulletclone) {
         scene().destroy(bulletclone, kBulletLifetime);
     }
@@ -103,9 +94,9 @@ void SubmarHandler::misselShoot() {
         return;
     }
     misselclone = scene().spawn(missel.name, gunpoint->position(), gunpoint->rotation());
-    play_sound(misselSound);
-    missleactive = false;
-    start_routine("missleActivee", missleActivee());
+    objects::play<AudioSource>(misselSound);
+    missile_cooldown_.begin(time().time);
+    start_routine("missleActivee", missile_cooldown_.wait_and_end());
     if (misselclone) {
         scene().destroy(misselclone, kMissileLifetime);
     }
@@ -120,12 +111,13 @@ void SubmarHandler::laserShoot() {
         return;
     }
     laserclone = scene().spawn(lazer.name, laserpoint->position(), laserpoint->rotation());
-    laseractive = false;
+    laser_cooldown_.begin(time().time);
     if (laserclone) {
         scene().destroy(laserclone, kLaserLifetime);
     }
     set_joystick_enabled(false);  // the Submarine holds still while it fires
-    start_routine("laserActivee", laserActivee());
+    start_routine("laserActivee", laser_cooldown_.wait_and_end(
+                                      kLaserFreeze, [this] { set_joystick_enabled(true); }));
 }
 
 void SubmarHandler::on_first_frame() {
@@ -134,30 +126,14 @@ void SubmarHandler::on_first_frame() {
 
 void SubmarHandler::on_frame() {
     const double now = time().time;
-    missile_cooldown_.show_progress(misslebtndisable, now);
-    laser_cooldown_.show_progress(laserbtndisable, now);
+    missile_cooldown_.update_overlay(now);
+    laser_cooldown_.update_overlay(now);
 }
 
 void SubmarHandler::on_destroyed() {
     if (subHandler.get() == this) {
         subHandler = nullptr;
     }
-}
-
-Routine SubmarHandler::missleActivee() {
-    missile_cooldown_.begin(missleBtnactive, misslebtndisable, time().time, kMissileCooldown);
-    co_await wait_seconds(kMissileCooldown);
-    missleactive = true;
-    missile_cooldown_.end(missleBtnactive, misslebtndisable);
-}
-
-Routine SubmarHandler::laserActivee() {
-    laser_cooldown_.begin(laserbtnactive, laserbtndisable, time().time, kLaserCooldown);
-    co_await wait_seconds(kLaserFreeze);
-    set_joystick_enabled(true);
-    co_await wait_seconds(kLaserCooldown - kLaserFreeze);
-    laseractive = true;
-    laser_cooldown_.end(laserbtnactive, laserbtndisable);
 }
 
 void SubmarHandler::set_joystick_enabled(bool enabled) {

@@ -36,24 +36,12 @@ void TransformScript::reflect(TypeBuilder<TransformScript>& t) {
 
 namespace {
 
-constexpr int kRobot = 1;
-constexpr int kSubmarine = 2;
-constexpr int kShark = 3;
+using objects::set_active;
+using objects::set_all_active;
+
 // The effects stop following the Robot at 2 s; the new form shows at 3 s.
 constexpr double kFollowSeconds = 2.0;
 constexpr double kRestSeconds = 1.0;
-
-void set_active(const ObjectRef& object, bool active) {
-    if (object) {
-        object->set_active(active);
-    }
-}
-
-void set_all_active(const std::vector<ObjectRef>& objects, bool active) {
-    for (const ObjectRef& object : objects) {
-        set_active(object, active);
-    }
-}
 
 void move_to(const ObjectRef& object, const ObjectRef& target) {
     if (object && target) {
@@ -84,7 +72,7 @@ MiniMap* find_minimap(const Scene& scene, const SceneObject* display) {
 }  // namespace
 
 void TransformScript::RoboTrans() {
-    if (n == kShark) {
+    if (current_form() == Form::Shark) {
         move_to(transformcompo, sh);
         // Back on land the Robot stands upright where the Shark's body sits in the rig.
         if (rob && sh) {
@@ -92,44 +80,44 @@ void TransformScript::RoboTrans() {
             rob->set_local_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         }
         set_active(transformcompo, true);
-    } else if (n == kSubmarine) {
+    } else if (current_form() == Form::Submarine) {
         move_to(transcompsunmarine, sub);
         set_active(transcompsunmarine, true);
         move_to(rob, sub);
         turn_like(rob, sub);
     }
-    begin_switch(kRobot);
+    begin_switch(Form::Robot);
 }
 
 void TransformScript::SubmTrans() {
-    if (n == kRobot) {
+    if (current_form() == Form::Robot) {
         move_to(transformcompo, rob);
         move_to(sub, rob);
         turn_like(sub, rob);
         set_active(transformcompo, true);
         robotStop = true;
-    } else if (n == kShark) {
+    } else if (current_form() == Form::Shark) {
         move_to(transformcompo, sh);
         move_to(sub, sh);
         turn_like(sub, sh);
     }
     set_active(transformcompo, true);
-    begin_switch(kSubmarine);
+    begin_switch(Form::Submarine);
 }
 
 void TransformScript::SharkTrans() {
-    if (n == kRobot) {
+    if (current_form() == Form::Robot) {
         move_to(sh, rob);
         turn_like(sh, rob);
         set_active(transformcompo, true);
         robotStop = true;
-    } else if (n == kSubmarine) {
+    } else if (current_form() == Form::Submarine) {
         move_to(transcompsunmarine, sub);
         set_active(transcompsunmarine, true);
         turn_like(sh, sub);
         move_to(sh, sub);
     }
-    begin_switch(kShark);
+    begin_switch(Form::Shark);
 }
 
 void TransformScript::on_created() {
@@ -139,8 +127,8 @@ void TransformScript::on_created() {
 }
 
 void TransformScript::on_first_frame() {
-    n = kRobot;
-    set_minimap_form(kRobot);
+    set_current_form(Form::Robot);
+    set_minimap_form(Form::Robot);
     if (auto* input = engine().service<Input>()) {
         input->set_keep_screen_awake(true);
     }
@@ -152,20 +140,20 @@ void TransformScript::on_frame() {
     }
 }
 
-void TransformScript::begin_switch(int form) {
-    n = form;
+void TransformScript::begin_switch(Form form) {
+    set_current_form(form);
     set_minimap_form(form);
     // A request during a running switch starts a second sequence: the last request wins.
     start_routine("switch_form", switch_form());
 }
 
-void TransformScript::set_minimap_form(int form) {
+void TransformScript::set_minimap_form(Form form) {
     // The minimap numbers the forms from 0.
     if (MiniMap* minimap = find_minimap(scene(), map.get())) {
-        minimap->form_index = form - 1;
+        minimap->form_index = form_number(form) - 1;
     } else {
         log::error("TransformScript: no MiniMap on \"map\" or \"{}\" to follow form {}",
-                   object_names::kMiniMap, form);
+                   object_names::kMiniMap, form_number(form));
     }
 }
 
@@ -184,9 +172,9 @@ Routine TransformScript::switch_form() {
     co_await wait_seconds(kRestSeconds);
 
     transforming = false;
-    set_active(robot, n == kRobot);
-    set_active(submarine, n == kSubmarine);
-    set_active(shark, n == kShark);
+    set_active(robot, current_form() == Form::Robot);
+    set_active(submarine, current_form() == Form::Submarine);
+    set_active(shark, current_form() == Form::Shark);
     set_active(map, true);
     set_all_active(canvass, true);
     set_all_active(joys, true);

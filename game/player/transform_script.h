@@ -2,6 +2,7 @@
 // Switches the player between the Robot, Submarine and Shark forms in a three-second sequence.
 #include <vector>
 
+#include "game/common/form.h"
 #include "game/common/slots.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
@@ -61,9 +62,9 @@ class TransformScript : public Behaviour {
     Routine switch_form();
 
     // Publishes the target form and starts the timed part of the switch.
-    void begin_switch(int form);
+    void begin_switch(Form form);
     // Tells the minimap which form's body to follow.
-    void set_minimap_form(int form);
+    void set_minimap_form(Form form);
 };
 
 }  // namespace triform

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/scene_object.h"
+#include "game/common/find_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 
@@ -10,58 +10,52 @@ namespace triform {
 
 namespace {
 
-template <typename T>
-T* component_on(const ObjectRef& object) {
-    SceneObject* o = object.get();
-    if (o == nullptr) {
-        return nullptr;
-    }
-    if (T* own = o->get_component<T>()) {
-        return own;
-    }
-    return o->get_component_in_children<T>(true);
-}
-
-void set_interactable(const ObjectRef& button, bool interactable) {
-    if (Button* b = component_on<Button>(button)) {
-        b->interactable = interactable;
-    }
-}
-
-void set_fill(const ObjectRef& overlay, float amount) {
-    if (Image* image = component_on<Image>(overlay)) {
+void set_overlay_fill(const ObjectRef& overlay, float amount) {
+    if (Image* image = objects::component_on<Image>(overlay)) {
         image->set_fill_amount(amount);
+    }
+}
+
+void set_button_interactable(const ObjectRef& object, bool interactable) {
+    if (Button* button = objects::component_on<Button>(object)) {
+        button->interactable = interactable;
     }
 }
 
 }  // namespace
 
-void WeaponCooldown::begin(const ObjectRef& button, const ObjectRef& overlay, double now,
-                           double length) {
+void WeaponCooldown::begin(double now) {
+    ready_ = false;
     started_ = now;
-    length_ = length;
-    running_ = true;
-    if (SceneObject* o = overlay.get()) {
-        o->set_active(true);
-    }
-    set_fill(overlay, 1.0f);
-    set_interactable(button, false);
+    objects::set_active(overlay_, true);
+    set_overlay_fill(overlay_, 1.0f);
+    set_button_interactable(button_, false);
 }
 
-void WeaponCooldown::end(const ObjectRef& button, const ObjectRef& overlay) {
-    running_ = false;
-    if (SceneObject* o = overlay.get()) {
-        o->set_active(false);
-    }
-    set_interactable(button, true);
+void WeaponCooldown::end() {
+    ready_ = true;
+    objects::set_active(overlay_, false);
+    set_button_interactable(button_, true);
 }
 
-void WeaponCooldown::show_progress(const ObjectRef& overlay, double now) const {
-    if (!running_ || length_ <= 0.0) {
+void WeaponCooldown::update_overlay(double now) const {
+    if (ready_) {
         return;
     }
-    const double left = 1.0 - (now - started_) / length_;
-    set_fill(overlay, static_cast<float>(std::clamp(left, 0.0, 1.0)));
+    const double left = 1.0 - (now - started_) / seconds_;
+    set_overlay_fill(overlay_, static_cast<float>(std::clamp(left, 0.0, 1.0)));
+}
+
+Routine WeaponCooldown::wait_and_end() {
+    co_await wait_seconds(seconds_);
+    end();
+}
+
+Routine WeaponCooldown::wait_and_end(double hold_seconds, std::function<void()> release) {
+    co_await wait_seconds(hold_seconds);
+    release();
+    co_await wait_seconds(seconds_ - hold_seconds);
+    end();
 }
 
 }  // namespace triform
