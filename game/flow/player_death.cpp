@@ -1,8 +1,10 @@
 #include "game/flow/player_death.h"
 
+#include <optional>
 #include <string_view>
 
 #include "game/common/find_object.h"
+#include "game/common/form.h"
 #include "game/common/names.h"
 #include "game/flow/game_over_manager.h"
 #include "game/flow/interstitial_ads.h"
@@ -132,8 +134,8 @@ void PlayerDeath::on_frame() {
 
 void PlayerDeath::die() {
     GameOverManager::dead = true;
-    const std::string_view form = name_of(Player);
-    if (form == object_names::kRobotForm) {
+    const std::optional<Form> form = form_of_root_name(name_of(Player));
+    if (form == Form::Robot) {
         if (SceneObject* titan = animationPlayer.get(); titan && titan->active_in_hierarchy()) {
             if (auto* clips = titan->get_component<Animation>()) {
                 clips->play(std::string(kTitanDeathClip));
@@ -146,7 +148,7 @@ void PlayerDeath::die() {
                 }
             }
         }
-    } else if (form == object_names::kSharkForm || form == object_names::kSubmarineForm) {
+    } else if (form && is_water_form(*form)) {
         set_active(explosionSharkOnly, true);
         if (AudioSource* sound = explosionsound.get()) {
             sound->set_enabled(true);
@@ -175,18 +177,18 @@ Routine PlayerDeath::death() {
         set_active(joystick, false);
     }
     co_await wait_seconds(kDeathDelaySeconds);
-    const std::string form(name_of(Player));
-    if (form == object_names::kSubmarineForm) {
+    const std::optional<Form> form = form_of_root_name(name_of(Player));
+    if (form == Form::Submarine) {
         co_await wait_seconds(kSubmarineExtraSeconds);
     }
     if (AudioSource* sound = explosionsound.get()) {
         sound->set_enabled(false);
     }
     set_active(explosionSharkOnly, false);
-    if (form == object_names::kSubmarineForm || form == object_names::kSharkForm) {
+    if (form && is_water_form(*form)) {
         hide_form_model();
     }
-    if (form == object_names::kRobotForm) {
+    if (form == Form::Robot) {
         co_await wait_seconds(kRobotClipSeconds);
     }
     fail_level();
