@@ -6,11 +6,12 @@
 
 Every level is the player rig at the origin, an intro, a ground plate fenced at its edge and a
 map of its own (streets, buildings and cover, raised ground with ramps, water), with enemy
-robots of the three kinds standing their ground or walking patrol routes, and health pickups.
+robots of the three kinds standing their ground or walking patrol routes, enemy submarines in
+the water (more of them level by level), and health pickups.
 Level 1 is hand-made and stays as it is; its intro is reused here. The layouts are data below;
 the script only expands them, so every run writes the same files.
 It refuses a layout with an enemy within reach of the start (its engagement radius), outside
-the fences or inside a building.
+the fences or inside a building, or a submarine out of the water.
 """
 import copy
 import json
@@ -22,6 +23,8 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CONTENT = os.path.join(ROOT, "content")
 
 ENGAGEMENT_RADIUS = 40.0
+SUBMARINE_RADIUS = 45.0  # a submarine opens fire within this
+SUBMARINE_DEPTH = 0.5
 RIG = "level/TransformController/"
 FORMS = [{"ref": "rig", "path": RIG + "Robot"},
          {"ref": "rig", "path": RIG + "submarine"},
@@ -265,6 +268,17 @@ def enemy(template, name, pos, height=0.0):
             "overrides": {"": {"components": {"EnemyScript": {"playerr": copy.deepcopy(FORMS)}}}}}
 
 
+def submarine(name, pos):
+    """An enemy submarine in the water; its root keeps the template's name, which the enemy
+    behaviour knows it by, so the numbered name goes on a parent."""
+    x, z = pos
+    yaw = math.degrees(math.atan2(-x, -z))  # facing the start
+    return {"name": name, "children": [{
+        "template": "enemy_submarine", "position": [x, SUBMARINE_DEPTH, z],
+        "rotation": [0, round(yaw, 2), 0],
+        "overrides": {"": {"components": {"EnemyScript": {"playerr": copy.deepcopy(FORMS)}}}}}]}
+
+
 def pickup(name, pos, height=1.0):
     return {"name": name, "position": [pos[0], height, pos[1]], "components": [
         {"type": "BoxCollider", "fields": {"size": [1.2, 1.2, 1.2], "isTrigger": True}},
@@ -346,7 +360,7 @@ def welcome_panel(level):
 # Each level: ground colour and half size; streets (centre, size); buildings (centre,
 # size x/height/z, colour); raised ground (centre, size, height, ramp side, colour); the water
 # (centre, size); piers, bridges or an island; enemies (kind, "hold" or "patrol", x, z
-# [, height]); patrol routes (nodes); health pickups.
+# [, height]); enemy submarines in the water (x, z); patrol routes (nodes); health pickups.
 
 PALETTE = ["#c9c2b8", "#8c9bab", "#b5523b", "#a89f91", "#7d8a6a", "#9e8a6b", "#6b8e9e",
            "#c2b280", "#d9a441", "#8f7b9c"]
@@ -376,6 +390,7 @@ LEVELS = {
                                     [(0, 0, 10), (70, 25, 14)], 1)
         + [((-12, 14), (6, 4, 6), "#d9a441"), ((12, -14), (6, 3.5, 6), "#8f7b9c")],
         "water": ((75, 25), (24, 20)),
+        "submarines": [(75, 25)],
         "enemies": [("titan", "hold", 0, 62), ("titan", "hold", 55, -55),
                     ("defender", "hold", -60, -5), ("titan", "hold", -48, 62),
                     ("defender", "hold", 48, 86), ("titan", "hold", -2, -80)],
@@ -392,6 +407,7 @@ LEVELS = {
                    ((-75, -30), (24, 30), 2.5, "e", "#b3a27f"),
                    ((75, 10), (22, 26), 1.5, "w", "#b3a27f")],
         "water": ((-60, 70), (30, 24)),
+        "submarines": [(-62, 72)],
         "enemies": [("titan", "hold", -6, 80, 2.0), ("defender", "hold", 10, 82, 2.0),
                     ("destroyer", "hold", -75, -30, 2.5), ("titan", "hold", 75, 10, 1.5),
                     ("defender", "patrol", 45, -45), ("titan", "hold", 35, 65),
@@ -412,6 +428,7 @@ LEVELS = {
                       ((10, -14), (4, 2.5, 4), CONTAINERS[3])],
         "piers": [((-30, -40), (8, 30)), ((35, -40), (8, 30))],
         "water": ((0, -65), (200, 70)),
+        "submarines": [(-65, -70), (70, -75)],
         "enemies": [("titan", "hold", -55, -8), ("defender", "hold", 60, -5),
                     ("titan", "hold", 0, 62), ("destroyer", "hold", -30, -48),
                     ("titan", "patrol", -80, 70), ("defender", "hold", 35, -48),
@@ -428,6 +445,7 @@ LEVELS = {
                                     [(40, 40, 8), (-35, 40, 8)], 2),
         "bridges": [((-35, -15), (10, 26)), ((40, -15), (10, 26))],
         "water": ((0, -15), (200, 18)),
+        "submarines": [(-75, -15), (80, -15)],
         "enemies": [("titan", "hold", 0, 56), ("defender", "hold", -35, -48),
                     ("titan", "hold", 40, -48), ("defender", "patrol", -80, 20),
                     ("destroyer", "hold", 75, 55), ("titan", "hold", -65, -66),
@@ -448,6 +466,7 @@ LEVELS = {
         + [((22, -50 - 9 * i), (3, 3, 7), c) for i, c in enumerate(CONTAINERS[:3])],
         "raised": [((-80, 80), (30, 20), 2.0, "e", "#8a8a80")],
         "water": ((85, 85), (40, 36)),
+        "submarines": [(76, 78), (95, 96)],
         "enemies": [("titan", "hold", 0, 62), ("destroyer", "hold", 25, 66),
                     ("defender", "hold", -80, 80, 2.0), ("titan", "hold", 60, -45),
                     ("destroyer", "hold", -60, -45), ("defender", "patrol", 0, -90),
@@ -458,13 +477,14 @@ LEVELS = {
     },
     7: {
         "comment": "Level 7: downtown: a dense grid of towers, streets between them and a "
-                   "fountain basin on the central square.",
+                   "reservoir on the east side.",
         "half": 110, "ground": "#5a5a5a",
         "streets": [((x, 0), (8, 200)) for x in (-60, -20, 20, 60)]
         + [((0, z), (200, 8)) for z in (-60, -20, 20, 60)],
         "buildings": grid_buildings([-80, -40, 40, 80], [-80, -40, 40, 80], (14, 14), [], 3)
         + grid_buildings([-40, 40], [0], (12, 12), [], 5),
-        "water": ((0, 0), (14, 14)),
+        "water": ((85, 0), (20, 34)),
+        "submarines": [(84, -8), (86, 9)],
         "enemies": [("titan", "hold", 0, 50), ("titan", "hold", 8, 58),
                     ("defender", "hold", 60, 0), ("destroyer", "hold", -60, -5),
                     ("defender", "patrol", 20, -70), ("titan", "hold", 60, 60),
@@ -486,6 +506,7 @@ LEVELS = {
                       ((-85, -70), (14, 8, 10), "#b5523b"), ((85, -70), (14, 8, 10), "#c2b280")],
         "raised": [((0, 50), (24, 16), 2.5, "s", "#9a9a8a")],
         "water": ((-95, 85), (30, 40)),
+        "submarines": [(-100, 72), (-88, 86), (-100, 100)],
         "enemies": [("titan", "hold", -10, 62), ("destroyer", "hold", 0, 52, 2.5),
                     ("defender", "hold", 10, 62), ("titan", "hold", -50, 20),
                     ("titan", "hold", 50, 20), ("defender", "patrol", 0, -60),
@@ -506,6 +527,7 @@ LEVELS = {
                       ((-20, 25), (4, 3, 10), "#8f7b9c")],
         "raised": [((85, 50), (30, 24), 3.0, "s", "#7d8f5c")],
         "water": ((-40, 80), (110, 50)),
+        "submarines": [(-80, 68), (-10, 96), (-62, 98), (2, 66)],
         "island": ((-40, 82), (20, 14)),
         "enemies": [("titan", "hold", 0, 52), ("defender", "hold", 8, 58),
                     ("destroyer", "hold", 80, 52, 3.0), ("defender", "hold", 90, 56, 3.0),
@@ -557,6 +579,8 @@ def build_level(n, layout, kinds, level1):
         objects.append(enemy(template, "%s%s %d" % (prefix, kind.capitalize(),
                                                       counts[prefix + kind]),
                              (x, z), height=height))
+    for i, pos in enumerate(layout.get("submarines", [])):
+        objects.append(submarine("Enemy Submarine %d" % (i + 1), pos))
     intro = copy.deepcopy(next(o for o in level1["objects"] if o.get("name") == "LevelStart"))
     if n in WELCOME_LINES:
         intro["components"][0]["fields"]["welldonepanel"] = {"ref": "welldone"}
@@ -582,6 +606,13 @@ def check(n, layout):
         for (c, size, _colour) in layout["buildings"]:
             if abs(x - c[0]) < size[0] / 2 + 1.5 and abs(z - c[1]) < size[2] / 2 + 1.5:
                 problems.append("level %d: enemy at (%g, %g) stands in a building" % (n, x, z))
+    (wx, wz), (ww, wd) = layout["water"]
+    for x, z in layout.get("submarines", []):
+        if math.hypot(x, z) <= SUBMARINE_RADIUS + 5:
+            problems.append("level %d: submarine at (%g, %g) is within reach of the start"
+                            % (n, x, z))
+        if abs(x - wx) > ww / 2 - 3 or abs(z - wz) > wd / 2 - 3:
+            problems.append("level %d: submarine at (%g, %g) is not in the water" % (n, x, z))
     for (c, size, _colour) in layout["buildings"]:
         if abs(c[0]) < size[0] / 2 + 3 and abs(c[1]) < size[2] / 2 + 3:
             problems.append("level %d: a building covers the start" % n)

@@ -126,9 +126,18 @@ void BotPlayer::on_scene_changed(double now) {
     fail_seen_ = false;
     complete_seen_ = false;
     target_ = ObjectRef();
+    target_since_ = now;
+    put_off_ = ObjectRef();
+    put_off_until_ = 0.0;
     path_.clear();
     path_made_ = -1.0;
+    last_progress_pos_ = glm::vec3(0.0f);
     last_progress_time_ = now;
+    unstick_until_ = 0.0;
+    aim_since_ = -1.0;
+    walk_on_until_ = 0.0;
+    pickup_ = ObjectRef();
+    given_up_.clear();
     if (scene_name_.size() == 1 && scene_name_[0] >= '1' && scene_name_[0] <= '9') {
         current_ = BotLevelReport{};
         current_.level = scene_name_;

@@ -16,6 +16,7 @@
 #include "game/flow/general.h"
 #include "game/player/robot_handler.h"
 #include "game/player/water_trigger.h"
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/nav/navigation_system.h"
 #include "platform/physics/character_controller.h"
@@ -243,6 +244,8 @@ TEST_P(LevelContent, TagsPlayerEnemiesAndJoysticks) {
     }
     if (first_level) {
         EXPECT_EQ(submarines, 2) << "the lake holds enemy submarines";
+    } else {
+        EXPECT_GE(submarines, 1) << "the water forms have something to fight";
     }
 
     // Joysticks: the four named ones carry the tag and a knob at the lower left.
@@ -575,6 +578,34 @@ TEST(PatrollingEnemy, WalksItsRouteAndStopsWhenItDies) {
     game.step_seconds(1.0);
     EXPECT_EQ(game.find("PatrolDefender 1"), nullptr);
     EXPECT_EQ(General::countLeftEnemies, destroyed + 1);
+}
+
+// The campaign's water grows more dangerous: from level 2 on no level holds fewer enemy
+// submarines than the one before, and the last holds at least twice the first's.
+TEST(CampaignWater, EnemySubmarinesGrowInNumberFromLevelTwoOn) {
+    std::vector<int> submarines;
+    for (int n = 2; n <= 9; ++n) {
+        const std::string path =
+            std::string(TRIFORM_CONTENT_DIR) + "/scenes/level" + std::to_string(n) + ".json";
+        std::vector<std::string> errors;
+        const std::optional<nlohmann::json> scene = read_json_file(path, path, errors);
+        ASSERT_TRUE(scene && scene->is_object()) << testing::PrintToString(errors);
+        int count = 0;
+        std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& o) {
+            count += o.value("template", "") == "enemy_submarine" ? 1 : 0;
+            for (const nlohmann::json& child : o.value("children", nlohmann::json::array())) {
+                visit(child);
+            }
+        };
+        for (const nlohmann::json& o : scene->at("objects")) {
+            visit(o);
+        }
+        if (!submarines.empty()) {
+            EXPECT_GE(count, submarines.back()) << "level " << n;
+        }
+        submarines.push_back(count);
+    }
+    EXPECT_GE(submarines.back(), 2 * submarines.front());
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelContent,
