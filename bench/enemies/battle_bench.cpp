@@ -87,10 +87,7 @@ struct Enemy {
 
 // The game's shared flags at their level-start values: Robot form, on land, no jump.
 void reset_shared_flags() {
-    WaterTrigger::activesunbtn = false;
-    TransformScript::n = 1;
-    RobotHandler::robotHandler = nullptr;
-    General::countLeftEnemies = 0;
+    TypeRegistry::instance().reset_class_wide_fields(TypeRegistry::Reset::Everything);
 }
 
 glm::quat facing_player(const glm::vec3& position) {

@@ -277,6 +277,12 @@ class Builder {
                 errors_.push_back(prefix + "." + key + ": unknown field");
                 continue;
             }
+            if (field->is_static) {  // run-time state: the loaded scene would reset it anyway
+                errors_.push_back(prefix + "." + key +
+                                  ": a class-wide field; the game sets it while running, "
+                                  "scenes cannot");
+                continue;
+            }
             pending_.push_back({&component, field, &value, &scope, prefix + "." + key});
         }
     }

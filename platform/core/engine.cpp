@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/type_registry.h"
 
 namespace triform {
 namespace {
@@ -72,16 +73,19 @@ bool Engine::load_scene_now(std::string_view name) {
         }
         return false;
     }
-    switch_to(std::move(next));
+    switch_to(std::move(next), true);
     return true;
 }
 
 void Engine::adopt_scene(std::unique_ptr<Scene> scene) {
-    switch_to(std::move(scene));
+    switch_to(std::move(scene), false);
 }
 
-void Engine::switch_to(std::unique_ptr<Scene> next) {
+void Engine::switch_to(std::unique_ptr<Scene> next, bool reset_class_wide) {
     scene_.reset();  // the old scene's objects go first, with their destroyed calls
+    if (reset_class_wide) {
+        TypeRegistry::instance().reset_class_wide_fields(TypeRegistry::Reset::SceneChange);
+    }
     physics_accumulator_ = 0.0;
     scene_ = std::move(next);
     scene_->begin();

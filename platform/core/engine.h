@@ -49,11 +49,14 @@ class Engine {
     void add_scene_setup(std::function<void(Scene&)> setup);
 
     // Loads a scene now (used at start). Returns false, logging why, if it is unknown or invalid.
+    // Once the old scene has ended, the class-wide fields go back to their declared defaults
+    // (those registered as outliving a scene keep their values).
     bool load_scene_now(std::string_view name);
     // Requests a scene change at the end of this frame. An unknown name logs an error and
     // leaves the running scene alone.
     bool load_scene(std::string_view name);
-    // Takes a scene built elsewhere (tests, scene files given by path) and starts it.
+    // Takes a scene built elsewhere (tests, scene files given by path) and starts it; the
+    // class-wide fields stay as the caller left them.
     void adopt_scene(std::unique_ptr<Scene> scene);
     // A new empty scene with the setups applied, not started.
     std::unique_ptr<Scene> make_scene(std::string name);
@@ -86,7 +89,7 @@ class Engine {
     void add_scene_started_listener(std::function<void(Scene&)> listener);
 
   private:
-    void switch_to(std::unique_ptr<Scene> scene);
+    void switch_to(std::unique_ptr<Scene> scene, bool reset_class_wide);
 
     GameTime time_;
     double physics_accumulator_ = 0.0;

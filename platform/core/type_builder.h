@@ -4,6 +4,7 @@
 //   void General::reflect(TypeBuilder<General>& t) {
 //       t.field("inspanel", &General::inspanel)
 //        .static_field("countLeftEnemies", &General::countLeftEnemies)
+//        .static_field("bestTime", &General::bestTime, ClassWide::OutlivesScene)
 //        .op("Pause", &General::Pause);
 //   }
 //   register_type<General>("General");
@@ -13,6 +14,10 @@
 #include "platform/core/type_registry.h"
 
 namespace triform {
+
+// How long a class-wide field's value lasts: until the next scene loads (the default: every
+// scene starts from the declared default), or for the whole run.
+enum class ClassWide { PerScene, OutlivesScene };
 
 template <typename T>
 class TypeBuilder {
@@ -82,13 +87,17 @@ class TypeBuilder {
         return *this;
     }
 
-    // A class-wide field, one per behaviour kind.
+    // A class-wide field, one per behaviour kind. Its value when the type is registered is its
+    // declared default, restored when another scene loads unless it outlives scenes.
     template <typename F>
-    TypeBuilder& static_field(std::string name, F* variable) {
+    TypeBuilder& static_field(std::string name, F* variable,
+                              ClassWide lifetime = ClassWide::PerScene) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = FieldCodec<F>::type_name();
         f.is_static = true;
+        f.outlives_scene = lifetime == ClassWide::OutlivesScene;
+        f.reset = [variable, initial = *variable] { *variable = initial; };
         f.read = [variable](const Component*) { return FieldCodec<F>::encode(*variable); };
         f.write = [variable](Component*, const nlohmann::json& value, const RefContext& context,
                              std::string& error) {

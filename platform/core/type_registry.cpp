@@ -50,6 +50,17 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
     return it == by_type_.end() ? nullptr : it->second;
 }
 
+void TypeRegistry::reset_class_wide_fields(Reset which) const {
+    for (const auto& type : types_) {
+        for (const FieldInfo& field : type->fields) {
+            if (field.is_static && field.reset &&
+                (which == Reset::Everything || !field.outlives_scene)) {
+                field.reset();
+            }
+        }
+    }
+}
+
 std::vector<const TypeInfo*> TypeRegistry::all() const {
     std::vector<const TypeInfo*> out;
     out.reserve(types_.size());

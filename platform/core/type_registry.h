@@ -33,6 +33,12 @@ struct FieldInfo {
     std::string name;
     std::string type;  // as shown in errors: "float", "object", "Image", "list of object"
     bool is_static = false;
+    // Class-wide fields: kept when another scene loads (the registration says so); the
+    // others go back to their declared defaults then.
+    bool outlives_scene = false;
+    // Class-wide fields: puts the value back to its declared default (the value it had when
+    // the type was registered).
+    std::function<void()> reset;
     bool read_only = false;  // a registered property with no setter: read by queries only
     std::function<nlohmann::json(const Component*)> read;
     // Returns false with `error` set when the value has the wrong type or names nothing.
@@ -71,6 +77,11 @@ class TypeRegistry {
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
     std::vector<const TypeInfo*> all() const;
+
+    // Puts the class-wide fields back to their declared defaults: at a scene change those
+    // that do not outlive a scene, at a test's set-up every one (a fresh process's state).
+    enum class Reset { SceneChange, Everything };
+    void reset_class_wide_fields(Reset which) const;
 
   private:
     std::vector<std::unique_ptr<TypeInfo>> types_;

@@ -14,6 +14,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/content/content_catalog.h"
 #include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
 #include "platform/input/input.h"
 #include "platform/nav/nav_module.h"
 #include "platform/physics/physics_module.h"
@@ -32,6 +33,8 @@ class HeadlessGame {
         register_ui_types();
         register_nav_types();
         register_game_types();
+        // Every test starts from a fresh process's class-wide state.
+        TypeRegistry::instance().reset_class_wide_fields(TypeRegistry::Reset::Everything);
         install_physics(engine_);
         install_animation(engine_);
         install_audio(engine_, false);

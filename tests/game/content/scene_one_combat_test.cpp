@@ -85,8 +85,6 @@ class SceneOneCombat : public GameFixture {
         engine().unload_scene();  // the level's ads handles end before their provider
         engine().set_time_scale(1.0f);
         Audio::set_paused(false);
-        GameOverManager::ReviveImmunity = false;
-        GameOverManager::dead = false;
     }
 
     // Scene "1" after its intro with the instructions closed: the level is playing.

@@ -32,7 +32,6 @@ inline constexpr float kStep = 0.02f;
 class JoystickRig : public GameFixture {
   protected:
     JoystickRig() {
-        reset_shared_state();
         input().set_screen_size(kScreen);
         SceneObject& ground = create("Ground");
         ground.set_position({0.0f, -0.5f, 0.0f});
@@ -52,18 +51,6 @@ class JoystickRig : public GameFixture {
         knob = &create("joystickRobot", level);
         knob->set_tag("joystick");
     }
-    ~JoystickRig() override { reset_shared_state(); }
-
-    static void reset_shared_state() {
-        joystick::isJoyStickTouched = false;
-        joystickSharkk::isJoyStickTouched = false;
-        subjoystick::isJoyStickTouched = false;
-        submarinejoystck::isJoyStickTouched = false;
-        TransformScript::n = 1;
-        RobotHandler::fazooltareen = false;
-        WaterTrigger::activesunbtn = false;
-    }
-
     // A knob whose touch area reaches `half_size` pixels around its point (60 reaches the
     // whole default radius of 50 pixels on this screen).
     ScreenElement& add_knob(float rest_y, float half_size = 30.0f) {

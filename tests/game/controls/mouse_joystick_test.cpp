@@ -13,9 +13,6 @@ namespace {
 
 class MouseJoystickTest : public JoystickRig {
   protected:
-    MouseJoystickTest() { PlayerJoyStickMouse1::isJoyStickTouched = false; }
-    ~MouseJoystickTest() override { PlayerJoyStickMouse1::isJoyStickTouched = false; }
-
     joystickmouse& robot_stick() {
         auto& stick = knob->add_component<joystickmouse>();
         stick.player = {body->ref()};

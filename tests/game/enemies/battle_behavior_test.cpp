@@ -36,7 +36,6 @@ AnimationClip looping_clip(const std::string& name, float length) {
 class BattleBehaviorTest : public CombatFixture {
   protected:
     BattleBehaviorTest() { log::set_console_enabled(false); }
-    ~BattleBehaviorTest() override { RobotHandler::robotHandler = nullptr; }
 
     // Open ground for the navigation mesh, with its top at y = 0.
     void add_ground() {

@@ -32,13 +32,6 @@ class CombatFixture : public GameFixture {
             ContentCatalog::open(std::string(TRIFORM_TEST_DATA_DIR) + "/game/combat", errors);
         EXPECT_TRUE(content_ != nullptr) << testing::PrintToString(errors);
         engine().set_content(content_.get());
-        General::countLeftEnemies = 0;
-        WaterTrigger::activesunbtn = false;
-        TransformScript::n = 1;
-    }
-    ~CombatFixture() override {
-        WaterTrigger::activesunbtn = false;
-        TransformScript::n = 1;
     }
 
     // An enemy robot (or, by name, an enemy submarine): a 2-unit box body tagged "enemy" with

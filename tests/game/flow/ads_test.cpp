@@ -41,7 +41,6 @@ class AdsTest : public GameFixture {
         settings().set("banner_unit_id", "unit/banner");
         provider_.set_ready_after(1.0);
     }
-    ~AdsTest() override { GameOverManager::dead = false; }
 
     void build(bool with_interstitials = true) {
         SceneObject& ads = create("OrvanAd");

@@ -41,8 +41,6 @@ class LevelFixture : public GameFixture {
         flow_content_ = ContentCatalog::open(TRIFORM_TEST_DATA_DIR "/game/flow", errors);
         ASSERT_TRUE(flow_content_) << testing::PrintToString(errors);
         engine().set_content(flow_content_.get());
-        General::countLeftEnemies = 0;
-        WaterTrigger::activesunbtn = false;
         Audio::set_paused(false);
         log::clear_recorded();
     }

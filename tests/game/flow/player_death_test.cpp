@@ -46,16 +46,12 @@ struct Form {
 class PlayerDeathTest : public GameFixture {
   protected:
     void SetUp() override {
-        GameOverManager::dead = false;
-        GameOverManager::ReviveImmunity = false;
         Audio::set_paused(false);
         build();
     }
     void TearDown() override {
         Audio::set_paused(false);
         engine().set_time_scale(1.0f);
-        GameOverManager::ReviveImmunity = false;
-        GameOverManager::dead = false;
     }
 
     void build() {
@@ -427,7 +423,6 @@ class LevelOneHealthTest : public GameFixture {
     void TearDown() override {
         Audio::set_paused(false);
         engine().set_time_scale(1.0f);
-        GameOverManager::dead = false;
     }
 };
 

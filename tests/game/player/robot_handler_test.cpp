@@ -42,14 +42,8 @@ class RobotHandlerTest : public GameFixture {
         if (templates_) {
             engine().set_content(templates_.get());
         }
-        RobotHandler::fazooltareen = false;
-        RobotHandler::robotHandler = nullptr;
-        GameOverManager::dead = false;
-        WaterTrigger::activesunbtn = false;
         TransformScript::n = 0;  // keeps the joystick's own animation picks out of the way
-        joystick::isJoyStickTouched = false;
     }
-    ~RobotHandlerTest() override { TransformScript::n = 1; }
 
     SceneObject& body_with_guns(std::string name, SceneObject& parent) {
         SceneObject& body = create(std::move(name), &parent);

@@ -28,7 +28,6 @@ class TransformScriptTest : public GameFixture {
   protected:
     void SetUp() override {
         TransformScript::n = 0;
-        TransformScript::transforming = false;
         SceneObject& controller = create("TransformController");
         forms_ = &controller.add_component<TransformScript>();
         // Each form root sits somewhere else, so local and world poses of the bodies differ.
