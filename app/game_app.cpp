@@ -20,6 +20,9 @@
 #ifndef TRIFORM_DEFAULT_CONTENT_DIR
 #define TRIFORM_DEFAULT_CONTENT_DIR "content"
 #endif
+#ifndef TRIFORM_INSTALLED_CONTENT_FROM_BIN
+#define TRIFORM_INSTALLED_CONTENT_FROM_BIN "../share/triform/content"
+#endif
 
 namespace triform {
 
@@ -47,20 +50,36 @@ std::filesystem::path GameApp::default_content_dir() {
     if (const char* env = std::getenv("TRIFORM_CONTENT"); env != nullptr && *env != '\0') {
         return env;
     }
+    // An installed game (cmake --install, the .deb) keeps its content in share/triform beside
+    // its bin folder, wherever the prefix is; a build tree has none there.
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed =
+            (executable.parent_path() / TRIFORM_INSTALLED_CONTENT_FROM_BIN).lexically_normal();
+        if (std::filesystem::is_regular_file(installed / "build.json", error)) {
+            return installed;
+        }
+    }
     return TRIFORM_DEFAULT_CONTENT_DIR;
 }
 
 bool GameApp::init(std::vector<std::string>& errors) {
     const std::size_t errors_before = errors.size();
     register_all_types();
+    const std::filesystem::path content_dir =
+        options_.content_dir.empty() ? default_content_dir() : options_.content_dir;
     install_ui(engine_);
     install_render(engine_);
     install_physics(engine_);
     install_animation(engine_);
-    install_audio(engine_, options_.want_audio_device);
+    // The content's own sounds; a content folder without any (a test's) uses the build's.
+    std::error_code no_sounds;
+    const std::filesystem::path sounds =
+        std::filesystem::is_directory(content_dir / "sounds", no_sounds) ? content_dir / "sounds"
+                                                                         : default_sounds_dir();
+    install_audio(engine_, options_.want_audio_device, sounds);
     install_navigation(engine_);
-    const std::filesystem::path content_dir =
-        options_.content_dir.empty() ? default_content_dir() : options_.content_dir;
     content_ = ContentCatalog::open(content_dir, errors);
     if (!content_) {
         errors.push_back("content folder: " + content_dir.string());

@@ -17,9 +17,10 @@
 namespace triform {
 
 struct GameOptions {
-    std::filesystem::path content_dir;  // empty: $TRIFORM_CONTENT, else the build's content folder
-    std::filesystem::path store_path;   // empty: the user's data folder (or $TRIFORM_STORE)
-    bool fresh_store = false;           // a throw-away in-memory store
+    // Empty: $TRIFORM_CONTENT, else an installed game's content, else the build's content folder.
+    std::filesystem::path content_dir;
+    std::filesystem::path store_path;  // empty: the user's data folder (or $TRIFORM_STORE)
+    bool fresh_store = false;          // a throw-away in-memory store
     bool headless = true;
     bool want_audio_device = false;
     // Also told every problem of the progress store (for runs whose log is not shown).

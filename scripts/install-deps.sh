@@ -6,7 +6,7 @@ PACKAGES=(
     libsdl2-dev libsdl2-mixer-dev libglm-dev libstb-dev fonts-dejavu-core
     libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev
     libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
-    libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool clang-format
+    libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool clang-format dpkg-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -21,6 +21,8 @@ echo "== content check"
 ./build-test/app/triform check
 echo "== tests"
 (cd build-test && ctest --output-on-failure -j "$jobs" --timeout 600)
+echo "== package"
+./scripts/check_package.sh build-test
 
 echo "== sanitizer build (ASan + UBSan, leaks detected)"
 mkdir -p build-asan
