@@ -77,6 +77,16 @@ void Scene::begin() {
     }
 }
 
+void Scene::take_moved(std::vector<ObjectId>& out) {
+    out.clear();
+    out.swap(moved_);
+    for (ObjectId id : out) {
+        if (SceneObject* object = ObjectTable::get(id)) {
+            object->move_noted_ = false;
+        }
+    }
+}
+
 void Scene::make_live(SceneObject& root) {
     if (root.live_) {
         return;

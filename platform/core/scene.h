@@ -74,6 +74,14 @@ class Scene {
     SceneSystem& add_system(std::unique_ptr<SceneSystem> system);
     const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
 
+    // The move journal: objects whose local transform or parent changed since the journal was
+    // last taken, each once (their subtrees moved with them). Kept from the first call to
+    // track_moves() on; it has one reader, the scene's physics, which takes it before it
+    // steps or answers a query.
+    void track_moves() { moves_tracked_ = true; }
+    // Hands the journal over in `out` (its old contents are dropped) and starts a new one.
+    void take_moved(std::vector<ObjectId>& out);
+
     RoutineScheduler& routines() { return routines_; }
     InvokeScheduler& invokes() { return invokes_; }
 
@@ -118,6 +126,8 @@ class Scene {
     std::vector<DelayedDestroy> delayed_destroys_;
     std::vector<ObjectRef> destroy_queue_;
     std::vector<SceneObject*> scratch_;
+    bool moves_tracked_ = false;
+    std::vector<ObjectId> moved_;
     RoutineScheduler routines_;
     InvokeScheduler invokes_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;

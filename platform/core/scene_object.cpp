@@ -121,6 +121,14 @@ void SceneObject::detach_from_parent() {
         scene_->detach_root(*this);
     }
     parent_ = {};
+    note_moved();
+}
+
+void SceneObject::note_moved_slow() {
+    if (scene_->moves_tracked_) {
+        move_noted_ = true;
+        scene_->moved_.push_back(id_);
+    }
 }
 
 void SceneObject::set_parent(SceneObject* new_parent, bool keep_world_pose) {
@@ -148,6 +156,7 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world_pose) {
             new_parent != nullptr ? new_parent->lossy_scale() : glm::vec3(1);
         local_scale_ = world_scale / glm::max(parent_scale, glm::vec3(1e-6f));
     }
+    note_moved();
     if (live_) {
         propagate_active(new_parent == nullptr || new_parent->active_in_hierarchy_);
     }
@@ -199,6 +208,7 @@ std::string SceneObject::path() const {
 
 void SceneObject::set_local_rotation(const glm::quat& rotation) {
     local_rotation_ = glm::normalize(rotation);
+    note_moved();
 }
 
 glm::vec3 SceneObject::local_euler_angles() const {
@@ -207,6 +217,7 @@ glm::vec3 SceneObject::local_euler_angles() const {
 
 void SceneObject::set_local_euler_angles(const glm::vec3& degrees) {
     local_rotation_ = quat_from_euler_degrees(degrees);
+    note_moved();
 }
 
 glm::mat4 SceneObject::local_to_world() const {
@@ -228,6 +239,7 @@ glm::vec3 SceneObject::position() const {
 void SceneObject::set_position(const glm::vec3& world_position) {
     const SceneObject* p = parent();
     local_position_ = p != nullptr ? p->inverse_transform_point(world_position) : world_position;
+    note_moved();
 }
 
 glm::quat SceneObject::rotation() const {
@@ -239,6 +251,7 @@ void SceneObject::set_rotation(const glm::quat& world_rotation) {
     const SceneObject* p = parent();
     local_rotation_ = glm::normalize(p != nullptr ? glm::inverse(p->rotation()) * world_rotation
                                                   : world_rotation);
+    note_moved();
 }
 
 glm::vec3 SceneObject::euler_angles() const {

@@ -57,11 +57,17 @@ class SceneObject {
 
     // Local transform (relative to the parent).
     const glm::vec3& local_position() const { return local_position_; }
-    void set_local_position(const glm::vec3& position) { local_position_ = position; }
+    void set_local_position(const glm::vec3& position) {
+        local_position_ = position;
+        note_moved();
+    }
     const glm::quat& local_rotation() const { return local_rotation_; }
     void set_local_rotation(const glm::quat& rotation);
     const glm::vec3& local_scale() const { return local_scale_; }
-    void set_local_scale(const glm::vec3& scale) { local_scale_ = scale; }
+    void set_local_scale(const glm::vec3& scale) {
+        local_scale_ = scale;
+        note_moved();
+    }
     glm::vec3 local_euler_angles() const;
     void set_local_euler_angles(const glm::vec3& degrees);
 
@@ -130,6 +136,13 @@ class SceneObject {
     void mark_active(std::vector<ObjectRef>& out);
     static void run_created_calls(const std::vector<ObjectRef>& objects);
     void detach_from_parent();
+    // Enters the object in the scene's move journal (once until the journal is taken).
+    void note_moved() {
+        if (!move_noted_) {
+            note_moved_slow();
+        }
+    }
+    void note_moved_slow();
 
     Scene* scene_;
     ObjectId id_;
@@ -140,6 +153,7 @@ class SceneObject {
     bool active_in_hierarchy_ = false;
     bool live_ = false;  // lifecycle calls run (false while a scene or spawn is being built)
     bool pending_destroy_ = false;
+    bool move_noted_ = false;  // in the scene's move journal
     ObjectId parent_;
     std::vector<ObjectId> children_;
     glm::vec3 local_position_{0.0f};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/mesh_collider.h"
@@ -227,6 +228,7 @@ void PhysicsWorld::add_collider(Collider& collider) {
     if (collider.body_) {
         return;
     }
+    track_moves_of(collider.object().scene());
     collider.body_ = std::make_unique<ColliderBody>();
     collider.body_->owner = &collider;
     collider.body_->list_index = impl_->colliders.size();
@@ -240,6 +242,12 @@ void PhysicsWorld::remove_collider(Collider& collider) {
     }
     ColliderBody& body = *collider.body_;
     remove_pairs_of(collider);  // silently: disabled and destroyed colliders report nothing
+    if (body.moved_since_step) {
+        std::erase(impl_->moved_since_step, &collider);
+    }
+    if (body.has_velocity) {
+        std::erase(impl_->with_velocity, &collider);
+    }
     if (body.object_in_world) {
         impl_->world.removeCollisionObject(body.object.get());
         body.object_in_world = false;
@@ -269,6 +277,7 @@ void PhysicsWorld::add_body(RigidBody& rb) {
     if (rb.state_) {
         return;
     }
+    track_moves_of(rb.object().scene());
     rb.state_ = std::make_unique<RigidBodyState>();
     impl_->bodies.push_back(&rb);
     mark_dirty(rb.object());
@@ -293,6 +302,13 @@ void PhysicsWorld::remove_body(RigidBody& rb) {
     list.erase(std::remove(list.begin(), list.end(), &rb), list.end());
     rb.state_.reset();
     mark_dirty(rb.object());
+}
+
+void PhysicsWorld::track_moves_of(Scene& scene) {
+    if (impl_->scene == nullptr) {
+        impl_->scene = &scene;
+        scene.track_moves();
+    }
 }
 
 void PhysicsWorld::mark_dirty(SceneObject& object) {
@@ -465,112 +481,171 @@ void PhysicsWorld::sync_for_query() {
 }
 
 void PhysicsWorld::sync_moved(float step_seconds, bool for_query) {
-    btDiscreteDynamicsWorld& world = impl_->world;
+    PhysicsWorldImpl& impl = *impl_;
     const bool stepping = !for_query && step_seconds > 0.0f;
-    for (Collider* c : impl_->colliders) {
-        ColliderBody& body = *c->body_;
-        if (!body.object_in_world) {
-            continue;
-        }
-        const SceneObject& object = c->object();
-        const glm::vec3 position = object.position();
-        if (stepping) {
-            body.velocity =
-                body.kinematic ? (position - body.step_position) / step_seconds : glm::vec3(0.0f);
-            body.step_position = position;
-        }
-        const glm::quat rotation = object.rotation();
-        const glm::vec3 scale = object.lossy_scale();
-        if (position == body.synced_position && rotation == body.synced_rotation &&
-            scale == body.synced_scale) {
-            continue;
-        }
-        if (scale != body.shape_scale) {
-            std::unique_ptr<btCollisionShape> old = std::move(body.shape);
-            body.mesh_interface.reset();
-            if (!c->build_shape(body, scale)) {
-                body.shape_failed = true;
-                world.removeCollisionObject(body.object.get());
-                body.object_in_world = false;
+    if (impl.scene != nullptr) {
+        impl.scene->take_moved(impl.moved_objects);
+        // A moved object moves everything below it.
+        std::vector<SceneObject*>& stack = impl.moved_subtree;
+        for (ObjectId id : impl.moved_objects) {
+            SceneObject* top = ObjectTable::get(id);
+            if (top == nullptr) {
                 continue;
             }
-            body.shape_scale = scale;
-            body.object->setCollisionShape(body.shape.get());
-        }
-        if (!body.kinematic) {
-            // First move by game code: from now on a kinematic collider that pairs with
-            // static ones too.
-            body.kinematic = true;
-            world.removeCollisionObject(body.object.get());
-            body.object->setCollisionFlags(
-                (body.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                btCollisionObject::CF_KINEMATIC_OBJECT);
-            body.object->setActivationState(DISABLE_DEACTIVATION);
-            add_standalone(world, *body.object, true);
-        }
-        const btTransform pose = collider_transform(*c, position, rotation, scale);
-        body.object->setWorldTransform(pose);
-        body.object->setInterpolationWorldTransform(pose);
-        body.synced_position = position;
-        body.synced_rotation = rotation;
-        body.synced_scale = scale;
-        if (for_query) {
-            world.updateSingleAabb(body.object.get());
+            stack.clear();
+            stack.push_back(top);
+            while (!stack.empty()) {
+                SceneObject* object = stack.back();
+                stack.pop_back();
+                for (const auto& component : object->components()) {
+                    if (auto* c = dynamic_cast<Collider*>(component.get())) {
+                        if (c->body_ && c->body_->object_in_world) {
+                            sync_collider(*c, for_query);
+                        }
+                    } else if (auto* rb = dynamic_cast<RigidBody*>(component.get())) {
+                        if (rb->state_) {
+                            rb->state_->moved = true;
+                        }
+                    }
+                }
+                for (ObjectId child : object->child_ids()) {
+                    if (SceneObject* c = ObjectTable::get(child)) {
+                        stack.push_back(c);
+                    }
+                }
+            }
         }
     }
-
-    for (RigidBody* rb : impl_->bodies) {
-        RigidBodyState& state = *rb->state_;
-        if (!state.in_world) {
-            continue;
+    if (stepping) {
+        // What kinematic colliders moved by over this step; the rest stand still.
+        for (Collider* c : impl.with_velocity) {
+            c->body_->velocity = glm::vec3(0.0f);
+            c->body_->has_velocity = false;
         }
-        if (state.kinematic != rb->is_kinematic) {
-            mark_dirty(rb->object());
-            continue;
-        }
-        btRigidBody& bt_body = *state.body;
-        const SceneObject& object = rb->object();
-        const glm::vec3 position = object.position();
-        const glm::quat rotation = object.rotation();
-        if (stepping) {
-            state.step_velocity = to_glm(bt_body.getLinearVelocity());
-        }
-        if (stepping && !state.kinematic) {
-            bt_body.setGravity(rb->use_gravity ? world.getGravity() : btVector3(0, 0, 0));
-            if (rb->drag > 0.0f) {
-                const float keep = std::max(0.0f, 1.0f - rb->drag * step_seconds);
-                bt_body.setLinearVelocity(bt_body.getLinearVelocity() * keep);
-            }
-            if (rb->angular_drag > 0.0f) {
-                const float keep = std::max(0.0f, 1.0f - rb->angular_drag * step_seconds);
-                bt_body.setAngularVelocity(bt_body.getAngularVelocity() * keep);
+        impl.with_velocity.clear();
+        for (Collider* c : impl.moved_since_step) {
+            ColliderBody& body = *c->body_;
+            body.moved_since_step = false;
+            body.velocity = (body.synced_position - body.step_position) / step_seconds;
+            body.step_position = body.synced_position;
+            if (body.velocity != glm::vec3(0.0f)) {
+                body.has_velocity = true;
+                impl.with_velocity.push_back(c);
             }
         }
-        if (position == state.synced_position && rotation == state.synced_rotation) {
-            if (stepping && state.kinematic) {
-                bt_body.setLinearVelocity(btVector3(0, 0, 0));
-            }
-            continue;
-        }
-        // Moved by game code: kinematic bodies follow, dynamic ones are teleported.
-        const btTransform pose =
-            state.primary != nullptr
-                ? collider_transform(*state.primary, position, rotation, object.lossy_scale())
-                : to_bt(position, rotation);
-        if (stepping && state.kinematic) {
-            bt_body.setLinearVelocity(to_bt((position - state.synced_position) / step_seconds));
-        }
-        bt_body.setWorldTransform(pose);
-        bt_body.setInterpolationWorldTransform(pose);
-        bt_body.activate(true);
-        state.synced_position = position;
-        state.synced_rotation = rotation;
-        if (for_query) {
-            world.updateSingleAabb(&bt_body);
-        }
+        impl.moved_since_step.clear();
     }
-    if (!impl_->dirty.empty()) {
+    for (RigidBody* rb : impl.bodies) {
+        sync_body(*rb, stepping, step_seconds, for_query);
+    }
+    if (!impl.dirty.empty()) {
         rebuild_dirty();  // bodies that switched between kinematic and dynamic
+    }
+}
+
+void PhysicsWorld::sync_collider(Collider& collider, bool for_query) {
+    btDiscreteDynamicsWorld& world = impl_->world;
+    ColliderBody& body = *collider.body_;
+    const SceneObject& object = collider.object();
+    const glm::vec3 position = object.position();
+    const glm::quat rotation = object.rotation();
+    const glm::vec3 scale = object.lossy_scale();
+    if (position == body.synced_position && rotation == body.synced_rotation &&
+        scale == body.synced_scale) {
+        return;
+    }
+    if (scale != body.shape_scale) {
+        std::unique_ptr<btCollisionShape> old = std::move(body.shape);
+        body.mesh_interface.reset();
+        if (!collider.build_shape(body, scale)) {
+            body.shape_failed = true;
+            world.removeCollisionObject(body.object.get());
+            body.object_in_world = false;
+            return;
+        }
+        body.shape_scale = scale;
+        body.object->setCollisionShape(body.shape.get());
+    }
+    if (!body.kinematic) {
+        // First move by game code: from now on a kinematic collider that pairs with
+        // static ones too.
+        body.kinematic = true;
+        world.removeCollisionObject(body.object.get());
+        body.object->setCollisionFlags(
+            (body.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+            btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.object->setActivationState(DISABLE_DEACTIVATION);
+        add_standalone(world, *body.object, true);
+    }
+    const btTransform pose = collider_transform(collider, position, rotation, scale);
+    body.object->setWorldTransform(pose);
+    body.object->setInterpolationWorldTransform(pose);
+    body.synced_position = position;
+    body.synced_rotation = rotation;
+    body.synced_scale = scale;
+    if (!body.moved_since_step) {
+        body.moved_since_step = true;
+        impl_->moved_since_step.push_back(&collider);
+    }
+    if (for_query) {
+        world.updateSingleAabb(body.object.get());
+    }
+}
+
+void PhysicsWorld::sync_body(RigidBody& rb, bool stepping, float step_seconds, bool for_query) {
+    btDiscreteDynamicsWorld& world = impl_->world;
+    RigidBodyState& state = *rb.state_;
+    if (!state.in_world) {
+        return;
+    }
+    if (state.kinematic != rb.is_kinematic) {
+        mark_dirty(rb.object());
+        return;
+    }
+    btRigidBody& bt_body = *state.body;
+    if (stepping) {
+        state.step_velocity = to_glm(bt_body.getLinearVelocity());
+    }
+    if (stepping && !state.kinematic) {
+        bt_body.setGravity(rb.use_gravity ? world.getGravity() : btVector3(0, 0, 0));
+        if (rb.drag > 0.0f) {
+            const float keep = std::max(0.0f, 1.0f - rb.drag * step_seconds);
+            bt_body.setLinearVelocity(bt_body.getLinearVelocity() * keep);
+        }
+        if (rb.angular_drag > 0.0f) {
+            const float keep = std::max(0.0f, 1.0f - rb.angular_drag * step_seconds);
+            bt_body.setAngularVelocity(bt_body.getAngularVelocity() * keep);
+        }
+    }
+    const SceneObject& object = rb.object();
+    glm::vec3 position = state.synced_position;
+    glm::quat rotation = state.synced_rotation;
+    if (state.moved) {
+        state.moved = false;
+        position = object.position();
+        rotation = object.rotation();
+    }
+    if (position == state.synced_position && rotation == state.synced_rotation) {
+        if (stepping && state.kinematic) {
+            bt_body.setLinearVelocity(btVector3(0, 0, 0));
+        }
+        return;
+    }
+    // Moved by game code: kinematic bodies follow, dynamic ones are teleported.
+    const btTransform pose =
+        state.primary != nullptr
+            ? collider_transform(*state.primary, position, rotation, object.lossy_scale())
+            : to_bt(position, rotation);
+    if (stepping && state.kinematic) {
+        bt_body.setLinearVelocity(to_bt((position - state.synced_position) / step_seconds));
+    }
+    bt_body.setWorldTransform(pose);
+    bt_body.setInterpolationWorldTransform(pose);
+    bt_body.activate(true);
+    state.synced_position = position;
+    state.synced_rotation = rotation;
+    if (for_query) {
+        world.updateSingleAabb(&bt_body);
     }
 }
 
@@ -610,32 +685,26 @@ void PhysicsWorld::write_back_bodies() {
 
 void PhysicsWorld::remove_pairs_of(const Collider& collider) {
     auto& touching = impl_->touching;
-    bool removed = false;
+    auto& keys = impl_->touching_keys;
     for (std::size_t i = 0; i < touching.size();) {
         if (touching[i].first == &collider || touching[i].second == &collider) {
+            const PairKey key{touching[i].first, touching[i].second};
+            keys.erase(std::lower_bound(keys.begin(), keys.end(), key));
             touching[i] = touching.back();
             touching.pop_back();
-            removed = true;
         } else {
             ++i;
-        }
-    }
-    if (removed) {
-        impl_->touching_index.clear();
-        for (std::size_t i = 0; i < touching.size(); ++i) {
-            impl_->touching_index[{touching[i].first, touching[i].second}] = i;
         }
     }
 }
 
 namespace {
 
-enum class Phase { Begin, Stay, End };
+using Phase = ContactPhase;
 
-struct Notice {
-    Phase phase;
-    ColliderContact touch;
-};
+bool contains(const std::vector<PairKey>& sorted, const PairKey& key) {
+    return std::binary_search(sorted.begin(), sorted.end(), key);
+}
 
 bool colliders_in_world(const ColliderContact& t) {
     // Colliders live as long as their objects; in_world turns false once disabled.
@@ -647,7 +716,7 @@ bool colliders_in_world(const ColliderContact& t) {
 // body off on impact) does not take the notice back from the other side or from the rest of
 // its own components; only a destroyed object hears nothing more.
 // `first_velocity`: the first side's velocity relative to the second, taken before any callback.
-void deliver(const Notice& notice, bool to_first, bool standing, glm::vec3 first_velocity) {
+void deliver(const ContactNotice& notice, bool to_first, bool standing, glm::vec3 first_velocity) {
     const ColliderContact& t = notice.touch;
     const ObjectRef& self_ref = to_first ? t.first_object : t.second_object;
     const ObjectRef& other_ref = to_first ? t.second_object : t.first_object;
@@ -707,9 +776,9 @@ void deliver(const Notice& notice, bool to_first, bool standing, glm::vec3 first
 
 void PhysicsWorld::find_pairs_and_notify() {
     auto& next = impl_->scratch_touches;
-    auto& next_index = impl_->scratch_index;
+    auto& next_keys = impl_->scratch_keys;
     next.clear();
-    next_index.clear();
+    next_keys.clear();
 
     btCollisionDispatcher& dispatcher = impl_->dispatcher;
     const int manifolds = dispatcher.getNumManifolds();
@@ -762,27 +831,46 @@ void PhysicsWorld::find_pairs_and_notify() {
         touch.first_object = a->object().ref();
         touch.second_object = b->object().ref();
         touch.normal = normal;
-        const PairKey key{a, b};
-        if (next_index.emplace(key, next.size()).second) {
-            next.push_back(touch);
+        next.push_back(touch);
+    }
+    // One entry per pair, the first the narrow phase found (two manifolds can share a pair).
+    for (const ColliderContact& t : next) {
+        next_keys.push_back({t.first, t.second});
+    }
+    std::sort(next_keys.begin(), next_keys.end());
+    if (std::adjacent_find(next_keys.begin(), next_keys.end()) != next_keys.end()) {
+        next_keys.erase(std::unique(next_keys.begin(), next_keys.end()), next_keys.end());
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            const PairKey key{next[i].first, next[i].second};
+            bool first = true;
+            for (std::size_t j = 0; j < kept && first; ++j) {
+                first = !(next[j].first == key.first && next[j].second == key.second);
+            }
+            if (first) {
+                next[kept++] = next[i];
+            }
         }
+        next.resize(kept);
     }
 
-    std::vector<Notice> notices;
-    notices.reserve(next.size());
+    auto& notices = impl_->notices;
+    notices.clear();
     for (const ColliderContact& t : next) {
-        const bool was_touching = impl_->touching_index.count({t.first, t.second}) != 0;
+        const bool was_touching = contains(impl_->touching_keys, {t.first, t.second});
         notices.push_back({was_touching ? Phase::Stay : Phase::Begin, t});
     }
     for (const ColliderContact& t : impl_->touching) {
-        if (next_index.count({t.first, t.second}) == 0) {
+        if (!contains(next_keys, {t.first, t.second})) {
             notices.push_back({Phase::End, t});
         }
     }
     impl_->touching.swap(next);
-    impl_->touching_index.swap(next_index);
+    impl_->touching_keys.swap(next_keys);
 
-    for (const Notice& notice : notices) {
+    // Each notice is copied out before its calls, which may spawn, destroy and query.
+    for (std::size_t i = 0; i < notices.size(); ++i) {
+        const ContactNotice notice = notices[i];
         const ColliderContact& t = notice.touch;
         const bool standing = colliders_in_world(t);
         const glm::vec3 first_velocity =

@@ -2,9 +2,10 @@
 // The physics of one scene: a Bullet world with gravity -9.81 along y, stepped once per
 // engine physics step (one internal step of exactly the fixed step, no interpolation).
 //
-// Before each step (and before each query) every moved kinematic collider is copied into
-// the world. After each step dynamic bodies write their pose back, then the touching pairs
-// are found (exact narrow-phase contact, not bounding boxes) and compared with the previous
+// Before each step (and before each query) the colliders and bodies of the objects that
+// moved since (the scene's move journal, subtrees included) are copied into the world;
+// nothing else is read. After each step dynamic bodies write their pose back, then the touching
+// pairs are found (exact narrow-phase contact, not bounding boxes) and compared with the previous
 // step to raise begin / stay / end on every component of both objects:
 //   trigger pairs: at least one collider is a trigger;
 //   collision pairs: neither is a trigger, and at least one has a rigid body or is a
@@ -27,6 +28,7 @@ namespace triform {
 
 class Collider;
 class RigidBody;
+class Scene;
 class SceneObject;
 
 struct RaycastHit {
@@ -75,6 +77,7 @@ class PhysicsWorld : public SceneSystem, public DebugLineProvider {
     void add_body(RigidBody& body);
     void remove_body(RigidBody& body);
     void mark_dirty(SceneObject& object);
+    void track_moves_of(Scene& scene);
     void refresh_collider(Collider& collider);
     // Brings Bullet up to date with the scene (new components, moved objects).
     void sync_for_query();
@@ -84,6 +87,8 @@ class PhysicsWorld : public SceneSystem, public DebugLineProvider {
     void rebuild_dirty();
     void rebuild_object(SceneObject& object);
     void sync_moved(float step_seconds, bool for_query);
+    void sync_collider(Collider& collider, bool for_query);
+    void sync_body(RigidBody& body, bool stepping, float step_seconds, bool for_query);
     void write_back_bodies();
     void find_pairs_and_notify();
     void remove_pairs_of(const Collider& collider);

@@ -4,10 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/object_ref.h"
@@ -17,6 +17,7 @@
 namespace triform {
 
 class RigidBody;
+class Scene;
 class SceneObject;
 
 // A collider's shape and, unless it is the shape of a rigid body, its own collision object.
@@ -40,6 +41,8 @@ struct ColliderBody {
     glm::vec3 synced_scale{1.0f};
     glm::vec3 step_position{0.0f};  // where the last physics step saw it
     glm::vec3 velocity{0.0f};
+    bool moved_since_step = false;  // in PhysicsWorldImpl::moved_since_step
+    bool has_velocity = false;      // in PhysicsWorldImpl::with_velocity
 };
 
 struct RigidBodyState {
@@ -51,6 +54,7 @@ struct RigidBodyState {
     glm::vec3 synced_position{0.0f};
     glm::quat synced_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 step_velocity{0.0f};  // before the last step's solver: what an impact carried
+    bool moved = false;             // its object moved since the body was last synced
 };
 
 struct PairKey {
@@ -59,13 +63,10 @@ struct PairKey {
     friend bool operator==(const PairKey&, const PairKey&) = default;
 };
 
-struct PairKeyHash {
-    std::size_t operator()(const PairKey& key) const noexcept {
-        const auto a = reinterpret_cast<std::uintptr_t>(key.first);
-        const auto b = reinterpret_cast<std::uintptr_t>(key.second);
-        return std::hash<std::uintptr_t>()(a * 31u + (b >> 3));
-    }
-};
+inline bool operator<(const PairKey& a, const PairKey& b) {
+    return std::less<const Collider*>()(a.first, b.first) ||
+           (a.first == b.first && std::less<const Collider*>()(a.second, b.second));
+}
 
 // Two colliders touching after a step.
 struct ColliderContact {
@@ -76,6 +77,13 @@ struct ColliderContact {
     bool trigger = false;
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};  // points towards `first`
+};
+
+enum class ContactPhase { Begin, Stay, End };
+
+struct ContactNotice {
+    ContactPhase phase;
+    ColliderContact touch;
 };
 
 struct PhysicsWorldImpl {
@@ -89,10 +97,18 @@ struct PhysicsWorldImpl {
     std::vector<RigidBody*> bodies;
     std::vector<ObjectRef> dirty;  // objects whose colliders or body changed
 
+    Scene* scene = nullptr;  // whose move journal says which objects to sync
+
     std::vector<ColliderContact> touching;  // in the order the narrow phase found them
-    std::unordered_map<PairKey, std::size_t, PairKeyHash> touching_index;
+    std::vector<PairKey> touching_keys;     // the same pairs, sorted, for lookups
+    // Containers of each step, kept so a step does not allocate once they are big enough.
     std::vector<ColliderContact> scratch_touches;
-    std::unordered_map<PairKey, std::size_t, PairKeyHash> scratch_index;
+    std::vector<PairKey> scratch_keys;
+    std::vector<ContactNotice> notices;
+    std::vector<ObjectId> moved_objects;
+    std::vector<SceneObject*> moved_subtree;
+    std::vector<Collider*> moved_since_step;  // kinematic colliders moved since the last step
+    std::vector<Collider*> with_velocity;     // moved during the last step
 
     struct RecordedRay {
         glm::vec3 from{0.0f};

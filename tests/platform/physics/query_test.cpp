@@ -88,6 +88,51 @@ TEST_F(RaycastTest, SeesObjectsMovedSinceTheLastStep) {
     EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
 }
 
+// Only moved objects are synced before a query: a move anywhere above a collider (its
+// parent's position, rotation or scale, a new parent) is a move of the collider.
+TEST_F(PhysicsFixture, AQuerySeesCollidersMovedThroughTheirParents) {
+    SceneObject& rig = create("rig", {0, 0, -20});
+    SceneObject& far_rig = create("far rig", {0, 0, 30});
+    SceneObject& child = create("child");
+    child.set_parent(&rig, false);
+    child.add_component<BoxCollider>().size = glm::vec3(1.0f);
+    start();
+    engine.step(1.0f / 60.0f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        float distance;  // to the box along +z from the origin, or < 0 for no hit
+    };
+    const Case cases[] = {
+        {"parent moved",
+         [&] {
+             rig.set_position({0, 0, 5});
+         },
+         4.5f},
+        {"parent turned away",
+         [&] {
+             rig.set_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+             child.set_local_position({0, 0, 3});
+         },
+         -1.0f},
+        {"parent turned back", [&] { rig.set_rotation(glm::quat(1, 0, 0, 0)); }, 7.5f},
+        {"parent scaled", [&] { rig.set_local_scale(glm::vec3(2.0f)); }, 10.0f},
+        {"moved to another parent", [&] { child.set_parent(&far_rig, false); }, 32.5f},
+    };
+    for (const Case& c : cases) {
+        c.move();  // no physics step in between
+        const auto hit = world->raycast({0, 0, 0}, {0, 0, 1}, kInf, kAllLayers, true);
+        if (c.distance < 0) {
+            EXPECT_FALSE(hit.has_value()) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value()) << c.what;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.what;
+        EXPECT_EQ(world->overlap_sphere({0, 0, c.distance + 0.4f}, 0.3f).size(), 1u) << c.what;
+    }
+}
+
 TEST_F(RaycastTest, ColliderAddedThisFrameIsHitAtOnce) {
     box("late", {0, 0, 1}, glm::vec3(1.0f));  // the scene is running: live at once
     const auto hit = world->raycast({0, 0, 0}, {0, 0, 1}, kInf, kAllLayers, true);
