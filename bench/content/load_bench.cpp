@@ -1,6 +1,7 @@
 // Loading each scene of the build to its first frame, as the game does on a scene change:
 // the scene's objects and templates built, created and enabled calls, navigation (from the
-// bake beside the scene when it is fresh), and one frame.
+// bake beside the scene when it is fresh), and one frame. A scene that does not load is an
+// error naming the scene, with the log lines that say why.
 //
 //   build/bench/content/triform_load_bench
 #include <benchmark/benchmark.h>
@@ -9,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/game_app.h"
 #include "platform/content/content_catalog.h"
 #include "platform/core/log.h"
 #include "platform/nav/navigation_system.h"
+#include "platform/render/render_module.h"
 #include "tests/support/headless_game.h"
 
 namespace triform {
@@ -19,14 +22,20 @@ namespace {
 
 void BM_LoadScene(benchmark::State& state, const std::string& scene) {
     log::set_console_enabled(false);
+    register_all_types();  // the game app's: renderers and the demo's types too
     HeadlessGame game;
+    install_render(game.engine());
     if (game.content() == nullptr) {
         state.SkipWithError(game.content_error().c_str());
         return;
     }
     for (auto _ : state) {
         if (!game.engine().load_scene_now(scene)) {
-            state.SkipWithError(("scene '" + scene + "' did not load").c_str());
+            std::string error = "scene '" + scene + "' did not load";
+            for (const log::Line& line : log::recorded()) {
+                error += "; " + line.text;
+            }
+            state.SkipWithError(error.c_str());
             return;
         }
         game.engine().step(1.0f / 60.0f);

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_queries.h"
+#include "platform/physics/rigid_body.h"
 
 namespace triform {
 namespace {
@@ -131,6 +132,46 @@ TEST_F(PhysicsFixture, AQuerySeesCollidersMovedThroughTheirParents) {
         EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.what;
         EXPECT_EQ(world->overlap_sphere({0, 0, c.distance + 0.4f}, 0.3f).size(), 1u) << c.what;
     }
+}
+
+// The moves the journal is easiest to miss: a kinematic body's collider carried by its parent,
+// a collider moved while switched off and switched on again, and a trigger carried into a
+// sphere by its parent between steps, which must begin touching at the next step.
+TEST_F(PhysicsFixture, BodiesSwitchedOffCollidersAndTriggersFollowTheirMoves) {
+    SceneObject& carrier = create("carrier", {0, 0, -20});
+    SceneObject& body_object = create("body");
+    body_object.set_parent(&carrier, false);
+    body_object.add_component<BoxCollider>().size = glm::vec3(1.0f);
+    auto& body = body_object.add_component<RigidBody>();
+    body.is_kinematic = true;
+    body.use_gravity = false;
+    BoxCollider& switched = box("switched", {0, 10, -20}, glm::vec3(1.0f));
+    SceneObject& gate_rig = create("gate rig", {0, -20, 0});
+    BoxCollider& gate = box("gate", {0, 0, 0}, glm::vec3(1.0f), true);
+    gate.object().set_parent(&gate_rig, false);
+    auto& gate_log = gate.object().add_component<ContactLog>();
+    sphere("ball", {10, -3, 0}, 0.5f);
+    start();
+    step();
+
+    carrier.set_position({0, 0, 5});
+    auto hit = world->raycast({0, 0, 0}, {0, 0, 1}, kInf, kAllLayers, true);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object.get(), &body_object);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+
+    switched.set_enabled(false);
+    switched.object().set_position({0, 10, 3});
+    step();
+    switched.set_enabled(true);
+    hit = world->raycast({0, 10, 0}, {0, 0, 1}, kInf, kAllLayers, true);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
+
+    gate_rig.set_position({10, -3, 0});
+    EXPECT_EQ(gate_log.count("trigger_begin:ball"), 0);
+    step();
+    EXPECT_EQ(gate_log.count("trigger_begin:ball"), 1);
 }
 
 TEST_F(RaycastTest, ColliderAddedThisFrameIsHitAtOnce) {
