@@ -16,6 +16,7 @@
 #include "app/window_app.h"
 #include "platform/core/json_file.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/render/gl_context.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
@@ -36,6 +37,9 @@ struct ParsedArgs {
     double screenshot_at = -1;
     bool debug_lines = false;
     glm::ivec2 size{1280, 720};
+    // --safe-area: "phone" for a phone's typical insets, or four pixel insets.
+    bool phone_safe_area = false;
+    std::optional<SafeAreaInsets> safe_area;
     std::optional<double> seconds;
     std::optional<double> dt;
     double speed = 1.0;
@@ -94,6 +98,24 @@ ParsedArgs parse(const std::vector<std::string>& args) {
                     "--size needs WIDTHxHEIGHT such as 1280x720 (16 to 8192), got '" + text + "'";
             }
             p.size = {w, h};
+        } else if (a == "--safe-area") {
+            const std::string text = value();
+            SafeAreaInsets insets;
+            char extra = 0;
+            if (text == "phone") {
+                p.phone_safe_area = true;
+            } else if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &insets.left, &insets.right,
+                                   &insets.bottom, &insets.top, &extra) == 4 &&
+                       insets.left >= 0 && insets.right >= 0 && insets.bottom >= 0 &&
+                       insets.top >= 0 && insets.left + insets.right < 8192 &&
+                       insets.bottom + insets.top < 8192) {
+                p.safe_area = insets;
+            } else if (p.error.empty()) {
+                p.error =
+                    "--safe-area needs 'phone' or LEFT,RIGHT,BOTTOM,TOP pixels such as "
+                    "96,96,22,0, got '" +
+                    text + "'";
+            }
         } else if (a == "--at") {
             p.screenshot_at = number();
         } else if (a == "--seconds") {
@@ -137,6 +159,14 @@ ParsedArgs parse(const std::vector<std::string>& args) {
         p.error = "--scene-name names a --scene-file scene; give --scene-file too";
     }
     return p;
+}
+
+void apply_safe_area(const ParsedArgs& p, Input& input) {
+    if (p.phone_safe_area) {
+        input.set_typical_phone_safe_area();
+    } else if (p.safe_area) {
+        input.set_safe_area_insets(*p.safe_area);
+    }
 }
 
 // A headless GL target that renders the running scene to PNG files (sim --screenshot).
@@ -253,13 +283,14 @@ bool read_script(const ParsedArgs& p, const char* command, nlohmann::json& scrip
 void print_usage(std::ostream& out) {
     out << "usage:\n"
            "  triform [--scene NAME | --scene-file FILE] [--store FILE]\n"
-           "          [--size WxH] [--script FILE [--speed X]]\n"
+           "          [--size WxH] [--safe-area phone|L,R,B,T] [--script FILE [--speed X]]\n"
            "                          play the game in a window (headless without a display);\n"
            "                          a script plays its actions in the window at X times real\n"
            "                          time (0 = as fast as frames go) and closes it at its end\n"
            "  triform sim [--scene NAME | --scene-file FILE [--scene-name NAME]] [--script FILE]\n"
            "              [--store FILE]\n"
            "              [--seconds S] [--dt SECONDS] [--hash-every N] [--log]\n"
+           "              [--safe-area phone|L,R,B,T]   keep controls clear of a notch\n"
            "              [--screenshot FILE.png [--at S] [--size WxH] [--debug-lines]]   render "
            "one frame to a "
            "PNG\n"
@@ -312,6 +343,7 @@ int run_sim_command(const std::vector<std::string>& args) {
         std::cerr << "triform sim: " << error << "\n";
         return 2;
     }
+    apply_safe_area(p, game.input());
     SimRunner runner(game.engine(), game.input(), game.store(), std::cout);
     runner.set_hash_every(p.hash_every);
     std::unique_ptr<ScreenshotCamera> screenshot;
@@ -513,6 +545,7 @@ int run_play_command(const std::vector<std::string>& args) {
         std::cout << "triform: no display (DISPLAY and WAYLAND_DISPLAY are unset); running the "
                      "start scene headless for 5 s of game time.\n";
     }
+    apply_safe_area(p, game.input());
     std::string error;
     if (!start_scene(game, p, error)) {
         std::cerr << "triform: " << error << "\n";

@@ -326,6 +326,7 @@ def welcome_panel(level):
     lines = WELCOME_LINES[level]
     return {"name": "WelcomeCanvas", "components": [
         {"type": "Canvas", "fields": {"sortOrder": 20, "referenceResolution": [1280, 720],
+                                      "screenMatchMode": "Expand",
                                       "matchWidthOrHeight": 0.5}}],
         "children": [{"id": "welldone", "name": "WellDonePanel", "active": False, "components": [
             ui([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),

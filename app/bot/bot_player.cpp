@@ -110,7 +110,7 @@ void BotPlayer::release_all_fingers() {
 bool BotPlayer::tap_button(SceneObject* object) {
     Button* button = pressable(object);
     PixelRect rect;
-    if (button == nullptr || !ui_rect_of(*object, current_screen_size(engine_), rect)) {
+    if (button == nullptr || !ui_rect_of(*object, current_screen(engine_), rect)) {
         return false;
     }
     tap_at_ = rect.min + rect.size * 0.5f;
@@ -369,7 +369,7 @@ void BotPlayer::steer(SceneObject& level, const SceneObject& robot, const glm::v
             return;
         }
         knob_rest_ = knob->position;
-        const PixelRect rect = knob->pixel_rect(current_screen_size(engine_));
+        const PixelRect rect = knob->pixel_rect(current_screen(engine_));
         input_.finger_down(static_cast<int>(Finger::Stick), rect.min + rect.size * 0.5f);
         stick_down_ = true;
         answered_at_ = engine_.time().unscaled_time;
@@ -415,8 +415,7 @@ void BotPlayer::hold_fire(SceneObject& level, bool hold) {
     SceneObject* button = child_path(&level, {"RobotCanvas", "FireButton"});
     PixelRect rect;
     if (hold) {
-        if (pressable(button) == nullptr ||
-            !ui_rect_of(*button, current_screen_size(engine_), rect)) {
+        if (pressable(button) == nullptr || !ui_rect_of(*button, current_screen(engine_), rect)) {
             return;
         }
         input_.finger_down(static_cast<int>(Finger::Fire), rect.min + rect.size * 0.5f);

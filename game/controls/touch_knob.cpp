@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/character_controller.h"
 #include "platform/ui/screen_element.h"
+#include "platform/ui/ui_layout.h"
 
 namespace triform::touch_knob {
 
@@ -104,10 +105,17 @@ bool follow(const SceneObject& joystick, int touch_to_watch, const glm::vec3& re
 
 Follow follow_point(const SceneObject& joystick, glm::vec2 pixel, const glm::vec3& rest,
                     float max_delta) {
-    const Input* input = input_of(joystick);
-    const glm::vec2 screen = input != nullptr ? glm::vec2(input->screen_size()) : glm::vec2(1.0f);
-    const glm::vec2 size = glm::max(screen, glm::vec2(1.0f));
-    glm::vec3 offset(pixel.x / size.x - rest.x, pixel.y / size.y - rest.y, 0.0f);
+    // The pixel in the knob's own normalized units (a scaled knob's are the safe area's).
+    glm::vec2 point;
+    if (const ScreenElement* knob = element(joystick)) {
+        point = knob->normalized(pixel, current_screen(joystick.scene().engine()));
+    } else {
+        const Input* input = input_of(joystick);
+        const glm::vec2 screen =
+            input != nullptr ? glm::vec2(input->screen_size()) : glm::vec2(1.0f);
+        point = pixel / glm::max(screen, glm::vec2(1.0f));
+    }
+    glm::vec3 offset(point.x - rest.x, point.y - rest.y, 0.0f);
     const float length = glm::length(offset);
     if (length > max_delta) {
         offset *= max_delta / length;

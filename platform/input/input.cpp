@@ -1,6 +1,7 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace triform {
 namespace {
@@ -25,6 +26,14 @@ bool key_from_name(std::string_view name, Key& out) {
 
 std::string_view key_name(Key key) {
     return kKeyNames[static_cast<std::size_t>(key)];
+}
+
+SafeAreaInsets typical_phone_insets(glm::ivec2 size) {
+    const float width = static_cast<float>(size.x);
+    const float height = static_cast<float>(size.y);
+    const bool notched = size.y > 0 && width / height >= 2.0f;
+    const float side = std::round(width * (notched ? 0.04f : 0.02f));
+    return {side, side, std::round(height * 0.02f), 0.0f};
 }
 
 bool Input::mouse_button(int button) const {

@@ -42,6 +42,21 @@ std::string_view key_name(Key key);
 
 enum class RuntimePlatform { Desktop, Android, IPhone, Headless };
 
+// How far in from each edge of the screen controls must stay, in pixels: the part of the
+// screen a notch, a punch-hole camera, rounded corners or a home indicator may cover.
+struct SafeAreaInsets {
+    float left = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float top = 0.0f;
+    friend bool operator==(const SafeAreaInsets&, const SafeAreaInsets&) = default;
+};
+
+// What a phone of this size typically keeps clear in landscape: a notch or punch-hole on
+// either long side (the phone may be turned either way) on screens 2:1 or wider, rounded
+// corners on the others, and the home indicator along the bottom.
+SafeAreaInsets typical_phone_insets(glm::ivec2 size);
+
 class Input {
   public:
     // ---- what the game reads ----
@@ -66,12 +81,22 @@ class Input {
     float axis(std::string_view name) const;
 
     glm::ivec2 screen_size() const { return screen_size_; }
+    // The screen's safe area as insets; none on a desktop window unless the player asks.
+    SafeAreaInsets safe_area_insets() const {
+        return typical_phone_safe_area_ ? typical_phone_insets(screen_size_) : safe_area_insets_;
+    }
     RuntimePlatform platform() const { return platform_; }
     bool keep_screen_awake() const { return keep_screen_awake_; }
     void set_keep_screen_awake(bool awake) { keep_screen_awake_ = awake; }
 
     // ---- what the platform feeds ----
     void set_screen_size(glm::ivec2 size) { screen_size_ = size; }
+    void set_safe_area_insets(const SafeAreaInsets& insets) {
+        safe_area_insets_ = insets;
+        typical_phone_safe_area_ = false;
+    }
+    // A phone's typical insets for whatever size the screen has (follows resizes).
+    void set_typical_phone_safe_area() { typical_phone_safe_area_ = true; }
     void set_platform(RuntimePlatform platform) { platform_ = platform; }
     // The mouse's primary button also drives finger `kMouseFinger` (a phone player's finger).
     void set_mouse_emulates_touch(bool emulate) { mouse_emulates_touch_ = emulate; }
@@ -144,6 +169,8 @@ class Input {
     glm::vec2 mouse_last_frame_{0.0f};
     glm::vec2 mouse_delta_{0.0f};
     glm::ivec2 screen_size_{1280, 720};
+    SafeAreaInsets safe_area_insets_;
+    bool typical_phone_safe_area_ = false;
     RuntimePlatform platform_ = RuntimePlatform::Desktop;
     bool keep_screen_awake_ = false;
     bool mouse_emulates_touch_ = true;

@@ -45,12 +45,12 @@ bool MiniMap::shown() const {
     return own == nullptr || canvas_visible(*own);
 }
 
-float MiniMap::scale(glm::ivec2 screen) const {
+float MiniMap::scale(const UiScreen& screen) const {
     const Canvas* own = canvas();
     return own != nullptr ? own->scale_for(screen) : 1.0f;
 }
 
-PixelRect MiniMap::panel_rect(glm::ivec2 screen) const {
+PixelRect MiniMap::panel_rect(const UiScreen& screen) const {
     const float s = scale(screen);
     const float side = size * s;
     const float gap = margin * s;
@@ -58,12 +58,14 @@ PixelRect MiniMap::panel_rect(glm::ivec2 screen) const {
     const bool top = corner == ScreenCorner::TopLeft || corner == ScreenCorner::TopRight;
     PixelRect rect;
     rect.size = glm::vec2(side);
-    rect.min.x = left ? gap : static_cast<float>(screen.x) - gap - side;
-    rect.min.y = top ? static_cast<float>(screen.y) - gap - side : gap;
+    const PixelRect safe = screen.safe();  // clear of notches and rounded corners
+    rect.min.x = left ? safe.min.x + gap : safe.max().x - gap - side;
+    rect.min.y = top ? safe.max().y - gap - side : safe.min.y + gap;
     return rect;
 }
 
-bool MiniMap::marker_position(const glm::vec3& world, glm::ivec2 screen, glm::vec2& out) const {
+bool MiniMap::marker_position(const glm::vec3& world, const UiScreen& screen,
+                              glm::vec2& out) const {
     const SceneObject* target = followed();
     if (target == nullptr || range <= 0.0f) {
         return false;
@@ -93,7 +95,7 @@ void MiniMap::on_late_frame() {
     if (!shown()) {
         return;
     }
-    const glm::ivec2 screen = current_screen_size(engine());
+    const UiScreen screen = current_screen(engine());
     const PixelRect panel = panel_rect(screen);
     Overlay::draw_picture(scene(), panel, round ? panel_picture_round : panel_picture_square,
                           panel_color);

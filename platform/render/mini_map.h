@@ -13,6 +13,7 @@
 #include "platform/core/object_ref.h"
 #include "platform/core/type_builder.h"
 #include "platform/ui/pixel_rect.h"
+#include "platform/ui/ui_screen.h"
 
 namespace triform {
 
@@ -61,13 +62,13 @@ class MiniMap : public Behaviour {
     // Whether the minimap would draw now (its canvas, if any, is shown).
     bool shown() const;
     // The panel on a screen of `screen` pixels.
-    PixelRect panel_rect(glm::ivec2 screen) const;
+    PixelRect panel_rect(const UiScreen& screen) const;
     // Where a world point lands on the panel, or false when it is out of range.
-    bool marker_position(const glm::vec3& world, glm::ivec2 screen, glm::vec2& out) const;
+    bool marker_position(const glm::vec3& world, const UiScreen& screen, glm::vec2& out) const;
 
   private:
     Canvas* canvas() const;
-    float scale(glm::ivec2 screen) const;
+    float scale(const UiScreen& screen) const;
 };
 
 }  // namespace triform

@@ -10,6 +10,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_system.h"
 
 namespace triform {
@@ -145,7 +146,7 @@ void SceneRenderer::draw(Scene* scene, glm::ivec2 target_size) {
     }
     if (const UiSystem* ui = scene->system<UiSystem>()) {
         UiDrawList list;
-        ui->build_draw_list(target_size, list);
+        ui->build_draw_list(screen_for_target(scene->engine(), target_size), list);
         ui_.paint(list, target_size);
     }
 }

@@ -119,7 +119,7 @@ void add_ui_commands(RunnerTable& table) {
             return false;
         }
         PixelRect rect;
-        if (!ui_rect_of(*object, current_screen_size(a.engine()), rect)) {
+        if (!ui_rect_of(*object, current_screen(a.engine()), rect)) {
             return a.fail("object '" + object->path() + "' is not under a Canvas");
         }
         value = {rect.min.x, rect.min.y, rect.size.x, rect.size.y};

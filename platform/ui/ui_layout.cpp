@@ -14,13 +14,22 @@ namespace {
 
 constexpr glm::ivec2 kDefaultScreen{1280, 720};
 
-PixelRect screen_rect(glm::ivec2 screen) {
-    return {glm::vec2(0.0f), glm::vec2(screen)};
-}
-
 PixelRect child_rect(const SceneObject& object, const PixelRect& parent, float scale) {
     const UiRect* rect = object.get_component<UiRect>();
     return rect != nullptr ? rect->place_in(parent, scale) : parent;
+}
+
+bool covers_whole_parent(const SceneObject& object) {
+    const UiRect* rect = object.get_component<UiRect>();
+    return rect != nullptr && rect->anchor_min == glm::vec2(0.0f) &&
+           rect->anchor_max == glm::vec2(1.0f) && rect->size_delta == glm::vec2(0.0f) &&
+           rect->anchored_position == glm::vec2(0.0f);
+}
+
+// Where a direct child of a canvas lays out: the safe area, or the whole screen for a layer
+// stretched over all of it.
+PixelRect canvas_child_rect(const SceneObject& child, const UiScreen& screen, float scale) {
+    return covers_whole_parent(child) ? screen.full() : child_rect(child, screen.safe(), scale);
 }
 
 void collect_canvases(SceneObject& object, std::vector<Canvas*>& out) {
@@ -41,16 +50,18 @@ void collect_canvases(SceneObject& object, std::vector<Canvas*>& out) {
 }
 
 void walk_children(const SceneObject& parent, const PixelRect& parent_rect, float scale,
-                   std::vector<UiNode>& out) {
+                   std::vector<UiNode>& out, const UiScreen* canvas_screen) {
     for (std::size_t i = 0; i < parent.child_count(); ++i) {
         SceneObject* child = parent.child(i);
         if (child == nullptr || !child->active_in_hierarchy() ||
             child->get_component<Canvas>() != nullptr) {
             continue;
         }
-        const PixelRect rect = child_rect(*child, parent_rect, scale);
+        const PixelRect rect = canvas_screen != nullptr
+                                   ? canvas_child_rect(*child, *canvas_screen, scale)
+                                   : child_rect(*child, parent_rect, scale);
         out.push_back({child, rect});
-        walk_children(*child, rect, scale, out);
+        walk_children(*child, rect, scale, out, nullptr);
     }
 }
 
@@ -62,6 +73,22 @@ glm::ivec2 current_screen_size(const Engine& engine) {
         return kDefaultScreen;
     }
     return input->screen_size();
+}
+
+UiScreen current_screen(const Engine& engine) {
+    const Input* input = engine.service<Input>();
+    if (input == nullptr || input->screen_size().x <= 0 || input->screen_size().y <= 0) {
+        return UiScreen(kDefaultScreen);
+    }
+    return UiScreen(input->screen_size(), input->safe_area_insets());
+}
+
+UiScreen screen_for_target(const Engine& engine, glm::ivec2 size) {
+    const Input* input = engine.service<Input>();
+    if (input != nullptr && input->screen_size() == size) {
+        return UiScreen(size, input->safe_area_insets());
+    }
+    return UiScreen(size);
 }
 
 Canvas* canvas_of(const SceneObject& object) {
@@ -89,7 +116,7 @@ bool button_accepts_input(const Button& button) {
     return canvas != nullptr && canvas_visible(*canvas);
 }
 
-bool ui_rect_of(const SceneObject& object, glm::ivec2 screen, PixelRect& out) {
+bool ui_rect_of(const SceneObject& object, const UiScreen& screen, PixelRect& out) {
     if (const ScreenElement* element = object.get_component<ScreenElement>()) {
         out = element->pixel_rect(screen);
         return true;
@@ -109,9 +136,10 @@ bool ui_rect_of(const SceneObject& object, glm::ivec2 screen, PixelRect& out) {
         return false;
     }
     const float scale = canvas->scale_for(screen);
-    PixelRect rect = screen_rect(screen);
+    PixelRect rect = screen.full();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        rect = child_rect(**it, rect, scale);
+        rect = it == chain.rbegin() ? canvas_child_rect(**it, screen, scale)
+                                    : child_rect(**it, rect, scale);
     }
     out = rect;
     return true;
@@ -128,10 +156,10 @@ std::vector<Canvas*> visible_canvases(const Scene& scene) {
     return canvases;
 }
 
-void walk_canvas(const Canvas& canvas, glm::ivec2 screen, std::vector<UiNode>& out) {
-    const PixelRect rect = screen_rect(screen);
+void walk_canvas(const Canvas& canvas, const UiScreen& screen, std::vector<UiNode>& out) {
+    const PixelRect rect = screen.full();
     out.push_back({&canvas.object(), rect});
-    walk_children(canvas.object(), rect, canvas.scale_for(screen), out);
+    walk_children(canvas.object(), rect, canvas.scale_for(screen), out, &screen);
 }
 
 }  // namespace triform

@@ -46,7 +46,7 @@ Button* handler_of(SceneObject& object, const SceneObject& canvas_root) {
     return nullptr;
 }
 
-UiDrawCommand screen_element_quad(const ScreenElement& element, glm::ivec2 screen) {
+UiDrawCommand screen_element_quad(const ScreenElement& element, const UiScreen& screen) {
     UiDrawCommand command;
     command.kind = UiDrawKind::Quad;
     command.quad.rect = element.pixel_rect(screen);
@@ -55,7 +55,7 @@ UiDrawCommand screen_element_quad(const ScreenElement& element, glm::ivec2 scree
     return command;
 }
 
-void add_element(const UiNode& node, float scale, glm::ivec2 screen,
+void add_element(const UiNode& node, float scale, const UiScreen& screen,
                  std::vector<UiDrawCommand>& out) {
     const SceneObject& object = *node.object;
     const UiRect* layout = object.get_component<UiRect>();
@@ -125,7 +125,7 @@ void UiSystem::before_frame(float /*delta_seconds*/) {
     if (input == nullptr) {
         return;
     }
-    const glm::ivec2 screen = current_screen_size(scene_.engine());
+    const UiScreen screen = current_screen(scene_.engine());
     for (const Touch& touch : input->touches()) {
         switch (touch.phase) {
             case TouchPhase::Began:
@@ -184,7 +184,7 @@ void UiSystem::refresh_pressed(Button& button) const {
 }
 
 bool UiSystem::release(int finger, const Button* only, const glm::vec2* click_at,
-                       glm::ivec2 screen) {
+                       const UiScreen& screen) {
     auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) {
         return p.finger == finger && (only == nullptr || p.button.get() == only);
     });
@@ -224,7 +224,7 @@ bool UiSystem::pointer_down(Button& button) {
 }
 
 bool UiSystem::pointer_up(Button& button) {
-    const glm::ivec2 screen = current_screen_size(scene_.engine());
+    const UiScreen screen = current_screen(scene_.engine());
     if (release(kScriptedFinger, &button, nullptr, screen)) {
         return true;
     }
@@ -235,7 +235,7 @@ bool UiSystem::pointer_up(Button& button) {
     return true;
 }
 
-Button* UiSystem::button_at(glm::vec2 pixel, glm::ivec2 screen) const {
+Button* UiSystem::button_at(glm::vec2 pixel, const UiScreen& screen) const {
     const std::vector<Canvas*> canvases = visible_canvases(scene_);
     std::vector<UiNode> nodes;
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
@@ -252,7 +252,7 @@ Button* UiSystem::button_at(glm::vec2 pixel, glm::ivec2 screen) const {
     return nullptr;
 }
 
-void UiSystem::build_draw_list(glm::ivec2 screen, std::vector<UiDrawCommand>& out) const {
+void UiSystem::build_draw_list(const UiScreen& screen, std::vector<UiDrawCommand>& out) const {
     std::vector<const ScreenElement*> loose;
     for (SceneObject* root : scene_.roots()) {
         collect_loose_screen_elements(*root, loose);

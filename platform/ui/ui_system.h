@@ -16,6 +16,7 @@
 #include "platform/core/scene_system.h"
 #include "platform/ui/overlay.h"
 #include "platform/ui/ui_draw_list.h"
+#include "platform/ui/ui_screen.h"
 
 namespace triform {
 
@@ -38,10 +39,10 @@ class UiSystem : public SceneSystem {
     bool pointer_up(Button& button);
 
     // The button a touch at `pixel` would press, or null (nothing there, or blocked).
-    Button* button_at(glm::vec2 pixel, glm::ivec2 screen) const;
+    Button* button_at(glm::vec2 pixel, const UiScreen& screen) const;
 
     // Every visible canvas in sort order, then the overlay commands.
-    void build_draw_list(glm::ivec2 screen, std::vector<UiDrawCommand>& out) const;
+    void build_draw_list(const UiScreen& screen, std::vector<UiDrawCommand>& out) const;
 
     Overlay& overlay() { return overlay_; }
 
@@ -64,7 +65,7 @@ class UiSystem : public SceneSystem {
     void press(int finger, Button& button);
     // Ends the press of `finger` (and, for scripted presses, of `only`): pointer-up, and a
     // click when `click_at` is given and still over the same accepting button.
-    bool release(int finger, const Button* only, const glm::vec2* click_at, glm::ivec2 screen);
+    bool release(int finger, const Button* only, const glm::vec2* click_at, const UiScreen& screen);
     void refresh_pressed(Button& button) const;
 
     Scene& scene_;
