@@ -1,9 +1,10 @@
 #pragma once
 // The root of one user-interface tree. It covers the whole screen and scales everything
-// below it so a layout made for the reference resolution fits any screen. Its children lay
+// below it so a layout made for the reference resolution fits any screen. Its elements lay
 // out inside the screen's safe area, so controls stay clear of notches and rounded corners;
-// a child stretched over the whole canvas (anchors 0,0 and 1,1, no size added) covers the
-// whole screen instead, so dim layers and backdrops reach the edges.
+// a layer stretched over the whole canvas (anchors 0,0 and 1,1, nothing added; or over such
+// a layer) covers the whole screen instead, so dim layers and backdrops reach the edges,
+// while what lies on it lays out in the safe area again.
 #include <glm/vec2.hpp>
 
 #include "platform/core/component.h"

@@ -26,9 +26,14 @@ bool covers_whole_parent(const SceneObject& object) {
            rect->anchored_position == glm::vec2(0.0f);
 }
 
-// Where a direct child of a canvas lays out: the safe area, or the whole screen for a layer
-// stretched over all of it.
-PixelRect canvas_child_rect(const SceneObject& child, const UiScreen& screen, float scale) {
+// Where a child lays out. Below a canvas, and below layers stretched over all of it, the
+// parent is the whole screen: a stretched layer covers it too, anything else lays out in the
+// safe area. Deeper down, children lay out in their parent.
+PixelRect placed_rect(const SceneObject& child, const PixelRect& parent_rect, bool parent_is_screen,
+                      const UiScreen& screen, float scale) {
+    if (!parent_is_screen) {
+        return child_rect(child, parent_rect, scale);
+    }
     return covers_whole_parent(child) ? screen.full() : child_rect(child, screen.safe(), scale);
 }
 
@@ -49,19 +54,18 @@ void collect_canvases(SceneObject& object, std::vector<Canvas*>& out) {
     }
 }
 
-void walk_children(const SceneObject& parent, const PixelRect& parent_rect, float scale,
-                   std::vector<UiNode>& out, const UiScreen* canvas_screen) {
+void walk_children(const SceneObject& parent, const PixelRect& parent_rect, bool parent_is_screen,
+                   const UiScreen& screen, float scale, std::vector<UiNode>& out) {
     for (std::size_t i = 0; i < parent.child_count(); ++i) {
         SceneObject* child = parent.child(i);
         if (child == nullptr || !child->active_in_hierarchy() ||
             child->get_component<Canvas>() != nullptr) {
             continue;
         }
-        const PixelRect rect = canvas_screen != nullptr
-                                   ? canvas_child_rect(*child, *canvas_screen, scale)
-                                   : child_rect(*child, parent_rect, scale);
+        const PixelRect rect = placed_rect(*child, parent_rect, parent_is_screen, screen, scale);
         out.push_back({child, rect});
-        walk_children(*child, rect, scale, out, nullptr);
+        walk_children(*child, rect, parent_is_screen && covers_whole_parent(*child), screen, scale,
+                      out);
     }
 }
 
@@ -137,9 +141,10 @@ bool ui_rect_of(const SceneObject& object, const UiScreen& screen, PixelRect& ou
     }
     const float scale = canvas->scale_for(screen);
     PixelRect rect = screen.full();
+    bool is_screen = true;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        rect = it == chain.rbegin() ? canvas_child_rect(**it, screen, scale)
-                                    : child_rect(**it, rect, scale);
+        rect = placed_rect(**it, rect, is_screen, screen, scale);
+        is_screen = is_screen && covers_whole_parent(**it);
     }
     out = rect;
     return true;
@@ -159,7 +164,7 @@ std::vector<Canvas*> visible_canvases(const Scene& scene) {
 void walk_canvas(const Canvas& canvas, const UiScreen& screen, std::vector<UiNode>& out) {
     const PixelRect rect = screen.full();
     out.push_back({&canvas.object(), rect});
-    walk_children(canvas.object(), rect, canvas.scale_for(screen), out, &screen);
+    walk_children(canvas.object(), rect, true, screen, canvas.scale_for(screen), out);
 }
 
 }  // namespace triform

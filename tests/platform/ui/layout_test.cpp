@@ -161,7 +161,7 @@ TEST_F(LayoutTest, SafeAreaKeepsControlsClearButBackdropsReachTheEdges) {
     ASSERT_TRUE(ui_rect_of(dim, screen, rect));
     EXPECT_EQ(rect, (PixelRect{{0.0f, 0.0f}, {2400.0f, 1080.0f}}));
     ASSERT_TRUE(ui_rect_of(close, screen, rect));
-    EXPECT_EQ(rect.min, glm::vec2(0.0f)) << "a backdrop's own children follow the backdrop";
+    EXPECT_EQ(rect.min, glm::vec2(96.0f, 22.0f)) << "what lies on a backdrop is kept safe too";
     ASSERT_TRUE(ui_rect_of(jump, screen, rect));
     EXPECT_NEAR(rect.min.x, 96.0f + 10.0f * s, 1e-3) << "a group fills the safe area";
     EXPECT_NEAR(rect.min.y, 22.0f + 10.0f * s, 1e-3);
