@@ -7,6 +7,7 @@ PACKAGES=(
     libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev
     libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
     libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool clang-format dpkg-dev
+    clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
