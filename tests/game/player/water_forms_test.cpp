@@ -24,8 +24,6 @@
 namespace triform {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 // A weapon button with its cool-down overlay.
 struct WeaponButton {
     SceneObject* button = nullptr;

@@ -81,17 +81,20 @@ INSTANTIATE_TEST_SUITE_P(
                              {"keys", {key(0), {{"time", "late"}, {"value", {0, 0, 0}}}}}}})},
                 "[2].tracks[0].keys[1].time: expected float, got text"},
         BadClip{"missing key value",
-                {clip_with({{{"property", "scale"}, {"keys", {{{"time", 0}}}}}})},
+                nlohmann::json::array({clip_with({{{"property", "scale"},
+                                                   {"keys", {{{"time", 0}}}}}})}),
                 "[0].tracks[0].keys[0].value: missing, expected vector3"},
         BadClip{
             "unknown property",
-            {clip_with({{{"property", "colour"}, {"keys", {key(0)}}}})},
+            nlohmann::json::array({clip_with({{{"property", "colour"}, {"keys", {key(0)}}}})}),
             "[0].tracks[0].property: expected one of position, rotation, scale, got \"colour\""},
         BadClip{"keys out of order",
-                {clip_with({{{"property", "scale"}, {"keys", {key(1), key(0.5f)}}}})},
+                nlohmann::json::array({clip_with({{{"property", "scale"},
+                                                   {"keys", {key(1), key(0.5f)}}}})}),
                 "[0].tracks[0].keys[1].time: keys must be in ascending time"},
         BadClip{"no keys",
-                {clip_with({{{"property", "scale"}, {"keys", nlohmann::json::array()}}})},
+                nlohmann::json::array({clip_with({{{"property", "scale"},
+                                                   {"keys", nlohmann::json::array()}}})}),
                 "[0].tracks[0].keys: expected at least one key"},
         BadClip{"missing name",
                 {{{"tracks", nlohmann::json::array()}}},
@@ -104,10 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{"speed beyond a float",
                 {{{"name", "c"}, {"speed", 1e39}}},
                 "[0].speed: float out of range: 1e+39"},
-        BadClip{"key time beyond a float",
-                {clip_with({{{"property", "scale"},
-                             {"keys", {{{"time", -1e300}, {"value", {0, 0, 0}}}}}}})},
-                "[0].tracks[0].keys[0].time: float out of range: -1e+300"}));
+        BadClip{
+            "key time beyond a float",
+            nlohmann::json::array({clip_with(
+                {{{"property", "scale"}, {"keys", {{{"time", -1e300}, {"value", {0, 0, 0}}}}}}})}),
+            "[0].tracks[0].keys[0].time: float out of range: -1e+300"}));
 
 TEST_F(ClipCodecTest, AnimatorDataErrorsNameTheirPlace) {
     SceneObject& object = create("hero");
