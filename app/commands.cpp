@@ -297,7 +297,8 @@ void print_usage(std::ostream& out) {
            "  triform check           validate every scene and template of the build, and\n"
            "                          that each scene's baked navigation matches the scene\n"
            "  triform bake            bake each scene's navigation mesh beside the scene\n"
-           "  triform bot [--scene N] [--last M] [--store FILE] [--budget S] [--log]\n"
+           "  triform bot [--scene N] [--last M] [--scene-file FILE] [--store FILE] [--budget S]\n"
+           "              [--log]\n"
            "              [--screenshot FILE.png [--at S] [--size WxH]]\n"
            "                          the autoplay player wins levels N..M (default 1..9)\n"
            "                          headless, tapping Next after each; one JSON line a level\n"
@@ -406,7 +407,17 @@ int run_bot_command(const std::vector<std::string>& args) {
     if (p.dt && *p.dt > 0) {
         campaign.dt = *p.dt;
     }
-    if (!game.engine().load_scene_now(std::to_string(campaign.first))) {
+    if (!p.scene_file.empty()) {
+        // A level designer's file played as level N of the build (N from --scene, default 1).
+        ParsedArgs file_args = p;
+        file_args.scene_name = std::to_string(campaign.first);
+        campaign.last = campaign.first;
+        std::string error;
+        if (!start_scene(game, file_args, error)) {
+            std::cerr << "triform bot: " << p.scene_file << ": " << error << "\n";
+            return 2;
+        }
+    } else if (!game.engine().load_scene_now(std::to_string(campaign.first))) {
         std::cerr << "triform bot: could not load level " << campaign.first << "\n";
         return 2;
     }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the campaign's level scenes 2..9 and the enemy templates they use.
 
-    python3 scripts/make_levels.py    # rewrites content/scenes/level2..9.json and
+    python3 scripts/make_levels.py    # rewrites content/scenes/level2..9.json,
                                       # content/templates/enemy_*.json (not enemy_robot.json)
+                                      # and the bot test's tests/data/bot/walled_in_level.json
 
 Every level is the player rig at the origin, an intro, a ground plate fenced at its edge and a
 map of its own (streets, buildings and cover, raised ground with ramps, water), with enemy
@@ -544,6 +545,21 @@ LEVELS = {
 }
 
 
+# A level the bot cannot finish, for its test: one robot in the open and one in a pen whose
+# walls close all round it (the navigation mesh does not reach in).
+WALLED_IN = {
+    "comment": "A test level: one enemy robot in the open, one walled in where no path leads.",
+    "half": 60, "ground": "#6a8a52",
+    "streets": [((0, 0), (8, 100))],
+    "buildings": [((0, 57), (16, 4, 1), "#8a857c"), ((0, 43), (16, 4, 1), "#8a857c"),
+                  ((8, 50), (1, 4, 15), "#8a857c"), ((-8, 50), (1, 4, 15), "#8a857c")],
+    "water": ((40, -40), (12, 12)),
+    "enemies": [("titan", "hold", 0, 50), ("titan", "hold", 0, -48)],
+    "pickups": [],
+}
+WALLED_IN_PATH = os.path.join(ROOT, "tests", "data", "bot", "walled_in_level.json")
+
+
 def build_level(n, layout, kinds, level1):
     half = layout["half"]
     objects = ground(half, layout["ground"])
@@ -627,6 +643,11 @@ def main():
     for n, layout in sorted(LEVELS.items()):
         problems += check(n, layout)
         write("scenes/level%d.json" % n, build_level(n, layout, kinds, level1))
+    problems += check(0, WALLED_IN)
+    os.makedirs(os.path.dirname(WALLED_IN_PATH), exist_ok=True)
+    with open(WALLED_IN_PATH, "w") as f:
+        json.dump(build_level(0, WALLED_IN, kinds, level1), f, indent=1)
+        f.write("\n")
     if problems:
         print("\n".join(problems), file=sys.stderr)
         return 1

@@ -60,6 +60,9 @@ int run_bot_campaign(GameApp& game, const BotCampaignOptions& options, std::ostr
                                   {"deaths", r.deaths},
                                   {"revives", r.revives},
                                   {"health", rounded(r.health_left, 0.01)},
+                                  {"damage", rounded(r.damage, 0.01)},
+                                  {"submarine_turns", r.submarine_turns},
+                                  {"shark_turns", r.shark_turns},
                                   {"stored_level", game.store().get_int(stored_keys::kLevel, 0)}}
                        .dump()
                 << std::endl;

@@ -34,11 +34,24 @@ constexpr float kStandRange = 20.0f;          // this close to an enemy in the o
 constexpr float kLowHealth = 0.45f;           // go for a pickup below this
 constexpr float kWaypointReach = 1.0f;        // a path corner counts as passed this close
 constexpr double kRepathSeconds = 1.0;        // paths are asked for again this often
+constexpr float kPathShortOf = 6.0f;          // a path ending farther from its goal is none
 constexpr double kGiveUpSeconds = 40.0;       // after an enemy this long, try another first
 constexpr double kStuckSeconds = 2.5;         // no progress for this long: walk the open way
 constexpr float kKnobReach = 0.05f;           // the Robot joystick's knob radius (screen units)
 constexpr float kLowKnob = 0.2f;              // a knob below this height walks backwards
 constexpr float kTurnDegreesPerUnit = 30.0f;  // joystick turn per unit of knob x, per step
+
+constexpr FormControls kRobotControls{"Robot", "RobotCanvas", "joystickRobot", kTurnDegreesPerUnit};
+constexpr FormControls kSubmarineControls{"submarine", "CanvasSub", "joystickSubmarine", 17.0f};
+constexpr FormControls kSharkControls{"robotShark", "SharkCanvas", "joysticck", 10.0f};
+
+constexpr std::string_view kEnemySubmarine = "enemySubmarine";
+constexpr float kWaterFightRange = 40.0f;  // an enemy submarine opens fire within 45
+constexpr float kWaterAimDegrees = 2.0f;   // fire when the gun's line is this close
+
+bool is_submarine(const SceneObject& enemy) {
+    return enemy.name() == kEnemySubmarine;
+}
 
 float flat_angle_degrees(const glm::vec3& from, const glm::vec3& to) {
     // Signed turn about +y from `from` to `to` on the ground plane, in the sense the
@@ -138,6 +151,10 @@ void BotPlayer::on_scene_changed(double now) {
     walk_on_until_ = 0.0;
     pickup_ = ObjectRef();
     given_up_.clear();
+    water_fights_ = 0;
+    in_water_since_ = -1.0;
+    form_shown_.clear();
+    bar_seen_ = ObjectRef();
     if (scene_name_.size() == 1 && scene_name_[0] >= '1' && scene_name_[0] <= '9') {
         current_ = BotLevelReport{};
         current_.level = scene_name_;
@@ -177,6 +194,7 @@ void BotPlayer::before_frame(double now) {
         }
         return;
     }
+    track_damage(*level);
     if (handle_panels(*level, now)) {
         return;
     }
@@ -308,7 +326,8 @@ SceneObject* BotPlayer::choose_target(const glm::vec3& from) {
 }
 
 std::optional<glm::vec3> BotPlayer::next_waypoint(Scene& scene, const glm::vec3& from,
-                                                  const glm::vec3& goal, const std::string& what) {
+                                                  const glm::vec3& goal, const std::string& what,
+                                                  bool must_reach) {
     auto* navigation = scene.system<NavigationSystem>();
     const nav::NavMesh* mesh = navigation != nullptr ? navigation->mesh() : nullptr;
     if (mesh == nullptr) {
@@ -318,8 +337,22 @@ std::optional<glm::vec3> BotPlayer::next_waypoint(Scene& scene, const glm::vec3&
     if (path_made_ < 0.0 || now - path_made_ > kRepathSeconds || path_.empty()) {
         const nav::NavPath path = mesh->find_path(from, goal, {3.0f, 6.0f, 3.0f});
         path_made_ = now;
-        if (path.status == nav::NavPath::Status::NoPath || path.points.empty()) {
-            current_.problem = "level " + scene_name_ + ": no path to " + what;
+        // A partial path ends where the mesh stops short of the goal: walled in, or cut off.
+        glm::vec3 short_of{0.0f};
+        if (!path.points.empty()) {
+            short_of = goal - path.points.back();
+            short_of.y = 0.0f;
+        }
+        if (path.status == nav::NavPath::Status::NoPath || path.points.empty() ||
+            (path.status == nav::NavPath::Status::Partial &&
+             glm::length(short_of) > kPathShortOf)) {
+            if (!must_reach) {
+                return std::nullopt;
+            }
+            current_.problem = "level " + scene_name_ + ": no path to " + what + " at (" +
+                               std::to_string(static_cast<int>(std::lround(goal.x))) + ", " +
+                               std::to_string(static_cast<int>(std::lround(goal.z))) +
+                               "): the navigation mesh does not reach it";
             return std::nullopt;
         }
         path_ = path.points;
@@ -351,7 +384,12 @@ bool BotPlayer::clear_shot(Scene& scene, const SceneObject& robot, const SceneOb
 
 void BotPlayer::steer(SceneObject& level, const SceneObject& robot, const glm::vec3& toward,
                       bool walk) {
-    SceneObject* stick = FindObject::Find(&level, "joystickRobot");
+    steer_form(level, robot, toward, walk, kRobotControls);
+}
+
+void BotPlayer::steer_form(SceneObject& level, const SceneObject& robot, const glm::vec3& toward,
+                           bool walk, const FormControls& controls) {
+    SceneObject* stick = FindObject::Find(&level, controls.stick);
     const ScreenElement* knob = stick != nullptr ? stick->get_component<ScreenElement>() : nullptr;
     if (!active(stick) || knob == nullptr) {
         release_all_fingers();
@@ -394,7 +432,7 @@ void BotPlayer::steer(SceneObject& level, const SceneObject& robot, const glm::v
     const float error = glm::length(to) > 1e-3f ? flat_angle_degrees(robot.forward(), to) : 0.0f;
     // Turn by part of the error each step, at most what the knob allows.
     const float wanted = std::clamp(error * 0.5f, -1.25f, 1.25f);
-    float dx = wanted / kTurnDegreesPerUnit;
+    float dx = wanted / controls.turn_degrees_per_unit;
     glm::vec2 offset;
     // Walk only roughly facing the way: the Robot turns slowly for its pace, so it turns on
     // the spot first rather than sweeping wide into walls.
@@ -408,11 +446,11 @@ void BotPlayer::steer(SceneObject& level, const SceneObject& robot, const glm::v
     input_.finger_move(static_cast<int>(Finger::Stick), (knob_rest_ + offset) * size);
 }
 
-void BotPlayer::hold_fire(SceneObject& level, bool hold) {
+void BotPlayer::hold_fire(SceneObject& level, bool hold, std::string_view canvas) {
     if (hold == fire_down_) {
         return;
     }
-    SceneObject* button = child_path(&level, {"RobotCanvas", "FireButton"});
+    SceneObject* button = child_path(&level, {canvas, "FireButton"});
     PixelRect rect;
     if (hold) {
         if (pressable(button) == nullptr || !ui_rect_of(*button, current_screen(engine_), rect)) {
@@ -426,20 +464,155 @@ void BotPlayer::hold_fire(SceneObject& level, bool hold) {
     }
 }
 
+void BotPlayer::track_damage(SceneObject& level) {
+    SceneObject* bar = nullptr;
+    for (const FormControls* controls : {&kRobotControls, &kSubmarineControls, &kSharkControls}) {
+        SceneObject* body = child_path(&level, {"TransformController", controls->body});
+        if (active(body)) {
+            bar = FindObject::Find(body, "HealthBar");
+        }
+    }
+    const Image* fill = bar != nullptr ? bar->get_component<Image>() : nullptr;
+    if (fill == nullptr) {
+        bar_seen_ = ObjectRef();
+        return;
+    }
+    if (bar_seen_.get() == bar && fill->fill_amount() < fill_seen_) {
+        current_.damage += fill_seen_ - fill->fill_amount();
+    }
+    bar_seen_ = ObjectRef(bar);
+    fill_seen_ = fill->fill_amount();
+}
+
+SceneObject* BotPlayer::water_form_button(SceneObject& level, const glm::vec3& here) {
+    bool submarine_near = false;
+    for (SceneObject* enemy : scene_->find_all_with_tag("enemy")) {
+        submarine_near = submarine_near || (is_submarine(*enemy) && alive(*enemy) &&
+                                            glm::distance(enemy->position(), here) < 120.0f);
+    }
+    if (!submarine_near) {
+        return nullptr;
+    }
+    // The form buttons show only while the Robot stands in water; the Submarine and the Shark
+    // take turns, level by level and trip by trip into the water.
+    const int turn = water_fights_ + (scene_name_.empty() ? 0 : scene_name_[0] - '1');
+    SceneObject* canvas = FindObject::Find(&level, "RobotCanvas");
+    SceneObject* button = child_path(canvas, {turn % 2 == 0 ? "SubmarineButton" : "SharkButton"});
+    return pressable(button) != nullptr ? button : nullptr;
+}
+
+void BotPlayer::fight_in_water(SceneObject& level, SceneObject& body, const FormControls& controls,
+                               double now) {
+    Scene& scene = *scene_;
+    const glm::vec3 here = body.position();
+    SceneObject* canvas = FindObject::Find(&body, controls.canvas);
+    SceneObject* stick = FindObject::Find(&level, controls.stick);
+    if (!active(stick)) {
+        // Out of the water the Shark's stick hides behind a message: back into the Robot.
+        hold_fire(level, false, controls.canvas);
+        if (now >= next_tap_ && true) {
+            release_all_fingers();
+            tap_button(child_path(canvas, {"RobotButton"}));
+        }
+        return;
+    }
+    SceneObject* target = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (SceneObject* enemy : scene.find_all_with_tag("enemy")) {
+        const float d = glm::distance(enemy->position(), here);
+        if (is_submarine(*enemy) && alive(*enemy) && d < best) {
+            best = d;
+            target = enemy;
+        }
+    }
+    if (target == nullptr) {
+        // The water is clear: back into the Robot for the enemies on land.
+        hold_fire(level, false, controls.canvas);
+        if (now >= next_tap_) {
+            release_all_fingers();
+            tap_button(child_path(canvas, {"RobotButton"}));
+        }
+        return;
+    }
+    if (target_.get() != target) {
+        target_ = ObjectRef(target);
+        target_since_ = now;
+    }
+    // Aim the gun's line (straight ahead from the muzzle) at the enemy's hull.
+    SceneObject* gun =
+        FindObject::Find(&body, controls.body == kSharkControls.body ? "gunpoint1" : "gunpoint");
+    const glm::vec3 muzzle = gun != nullptr ? gun->position() : here + glm::vec3(0, 1, 0);
+    glm::vec3 to = target->position() - here;
+    to.y = 0.0f;
+    glm::vec3 forward = body.forward();
+    forward.y = 0.0f;
+    const float error = glm::length(to) > 1e-3f && glm::length(forward) > 1e-3f
+                            ? std::abs(flat_angle_degrees(forward, to))
+                            : 180.0f;
+    bool on_target = false;
+    if (glm::length(forward) > 1e-3f) {
+        const auto hit = physics::raycast(scene, muzzle, glm::normalize(forward), kShootRange * 2,
+                                          kAllLayers, true);
+        on_target = hit && hit->object.get() == target;
+    }
+    // Close in while far, else hold the distance and turn to it.
+    steer_form(level, body, target->position(), best > kWaterFightRange * 0.5f || error < 20.0f,
+               controls);
+    // The stick is the first finger down: the gun's finger follows it.
+    const bool in_range = best < kWaterFightRange * 1.5f;
+    hold_fire(level, stick_down_ && in_range && (on_target || error < kWaterAimDegrees),
+              controls.canvas);
+    if (on_target && in_range && now >= next_tap_) {
+        if (!tap_button(child_path(canvas, {"MissileButton"}))) {
+            tap_button(child_path(canvas, {"LaserButton"}));
+        }
+    }
+}
+
 void BotPlayer::fight(SceneObject& level, double now) {
     SceneObject* robot = child_path(&level, {"TransformController", "Robot"});
     if (!active(robot)) {
+        // A water form, or a switch under way (no form shows).
+        for (const FormControls* controls : {&kSubmarineControls, &kSharkControls}) {
+            SceneObject* body = child_path(&level, {"TransformController", controls->body});
+            if (active(body)) {
+                if (form_shown_ != controls->body) {
+                    form_shown_ = controls->body;
+                    ++(controls == &kSharkControls ? current_.shark_turns
+                                                   : current_.submarine_turns);
+                }
+                fight_in_water(level, *body, *controls, now);
+                return;
+            }
+        }
         release_all_fingers();
         return;
     }
+    form_shown_ = kRobotControls.body;
     Scene& scene = *scene_;
     const glm::vec3 here = robot->position();
+    // Into the water a few steps before turning, so the new form is not left on the shore.
+    SceneObject* button = water_form_button(level, here);
+    if (button == nullptr) {
+        in_water_since_ = -1.0;
+    } else if (in_water_since_ < 0.0) {
+        in_water_since_ = now;
+    }
+    if (button != nullptr && now - in_water_since_ > 1.5) {
+        if (now >= next_tap_) {
+            release_all_fingers();
+            tap_button(button);
+            ++water_fights_;
+        }
+        return;
+    }
 
     // The nearest enemy in the open within range is the one to shoot at.
     SceneObject* in_sight = nullptr;
     float in_sight_distance = std::numeric_limits<float>::max();
     for (SceneObject* enemy : scene.find_all_with_tag("enemy")) {
-        if (now < walk_on_until_ || !alive(*enemy) || !clear_shot(scene, *robot, *enemy)) {
+        if (now < walk_on_until_ || is_submarine(*enemy) || !alive(*enemy) ||
+            !clear_shot(scene, *robot, *enemy)) {
             continue;
         }
         const float d = glm::distance(enemy->position(), here);
@@ -484,7 +657,7 @@ void BotPlayer::fight(SceneObject& level, double now) {
                 pickup_ = ObjectRef();
             }
             goal = chosen->position();
-            goal_name = chosen->name();
+            goal_name = chosen->path();
         }
     }
     if (goal_name.empty()) {
@@ -494,7 +667,7 @@ void BotPlayer::fight(SceneObject& level, double now) {
             return;
         }
         goal = target->position();
-        goal_name = target->name();
+        goal_name = target->path();
     }
 
     // Stuck against something: back off turning for a moment.
@@ -563,7 +736,7 @@ void BotPlayer::fight(SceneObject& level, double now) {
                 target_since_ = now;
             }
             const std::optional<glm::vec3> waypoint =
-                next_waypoint(scene, here, in_sight->position(), in_sight->name());
+                next_waypoint(scene, here, in_sight->position(), in_sight->path());
             steer(level, *robot, waypoint.value_or(in_sight->position()), true);
             hold_fire(level, on_target);
             return;
@@ -599,8 +772,15 @@ void BotPlayer::fight(SceneObject& level, double now) {
     }
     aim_since_ = -1.0;
     hold_fire(level, false);
-    const std::optional<glm::vec3> waypoint = next_waypoint(scene, here, goal, goal_name);
+    const bool for_pickup = pickup_ && pickup_.get()->path() == goal_name;
+    const std::optional<glm::vec3> waypoint =
+        next_waypoint(scene, here, goal, goal_name, /*must_reach=*/!for_pickup);
     if (!waypoint) {
+        if (for_pickup) {
+            given_up_.push_back(pickup_);  // no way there: fight on
+            pickup_ = ObjectRef();
+            path_made_ = -1.0;
+        }
         release_all_fingers();
         return;
     }

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/object_ref.h"
@@ -22,6 +23,15 @@ class Input;
 class Scene;
 class SceneObject;
 
+// What the bot touches to play a form: its body under "TransformController", its HUD canvas,
+// its stick and the stick's turn per unit of knob x, per step.
+struct FormControls {
+    std::string_view body;
+    std::string_view canvas;
+    std::string_view stick;
+    float turn_degrees_per_unit;
+};
+
 // What the bot did in one level, from the scene's start to its level-complete panel.
 struct BotLevelReport {
     std::string level;
@@ -30,6 +40,9 @@ struct BotLevelReport {
     int deaths = 0;
     int revives = 0;
     float health_left = 0.0f;  // the Robot's bar when the panel showed, 0..1
+    float damage = 0.0f;       // health lost over the level, in whole bars (a death is 1 or less)
+    int submarine_turns = 0;   // times it turned into the Submarine, and into the Shark
+    int shark_turns = 0;
     bool won = false;
     std::string problem;  // why it could not go on (a path it could not find), or empty
 };
@@ -57,17 +70,29 @@ class BotPlayer {
     bool handle_menu(Scene& scene);
     bool handle_panels(SceneObject& level, double now);
     void fight(SceneObject& level, double now);
+    // Adds what the shown form's bar lost since the last frame to the level's damage.
+    void track_damage(SceneObject& level);
 
     // The enemy to go for: the one it went for while it lives, else the nearest.
     SceneObject* choose_target(const glm::vec3& from);
+    // The next corner on the way to `goal`; none when the mesh does not reach it, which for an
+    // enemy (`must_reach`) is the level's problem, naming `what`.
     std::optional<glm::vec3> next_waypoint(Scene& scene, const glm::vec3& from,
-                                           const glm::vec3& goal, const std::string& what);
+                                           const glm::vec3& goal, const std::string& what,
+                                           bool must_reach = true);
     bool clear_shot(Scene& scene, const SceneObject& robot, const SceneObject& enemy) const;
     void steer(SceneObject& level, const SceneObject& robot, const glm::vec3& toward, bool walk);
+    void steer_form(SceneObject& level, const SceneObject& body, const glm::vec3& toward, bool walk,
+                    const FormControls& controls);
+    // In the Shark or the Submarine: after the enemy submarines, then back into the Robot.
+    void fight_in_water(SceneObject& level, SceneObject& body, const FormControls& controls,
+                        double now);
+    // The Robot stands in water with an enemy submarine about: the form button to turn into.
+    SceneObject* water_form_button(SceneObject& level, const glm::vec3& here);
 
     // Touches.
     bool tap_button(SceneObject* button);  // a tap at its centre; false when it is not pressable
-    void hold_fire(SceneObject& level, bool hold);
+    void hold_fire(SceneObject& level, bool hold, std::string_view canvas = "RobotCanvas");
     void release_all_fingers();
     glm::vec2 screen() const;
 
@@ -108,6 +133,11 @@ class BotPlayer {
     ObjectRef pickup_;  // the health pickup it is walking to, since then
     double pickup_since_ = 0.0;
     std::vector<ObjectRef> given_up_;
+    int water_fights_ = 0;          // trips into the water in a water form this level
+    double in_water_since_ = -1.0;  // the Robot has stood in water since then
+    std::string form_shown_;        // the form last seen in play
+    ObjectRef bar_seen_;            // the shown form's health bar and its fill last frame
+    float fill_seen_ = 1.0f;
 
     BotLevelReport current_;
     std::vector<BotLevelReport> finished_;

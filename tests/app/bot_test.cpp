@@ -65,6 +65,19 @@ TEST(AutoplayPlayer, WinsEveryLevelInSequenceFromAFreshStore) {
             << "every death revived through the video";
         EXPECT_GT(level.value("health", 0.0), 0.0);
     }
+    // Every level's water holds enemy submarines, and the bot fights them in a water form it
+    // turns into at the water's edge: the Submarine and the Shark both serve over the campaign.
+    int submarine_turns = 0;
+    int shark_turns = 0;
+    for (int n = 1; n <= 9; ++n) {
+        const nlohmann::json& level = run.lines[static_cast<std::size_t>(n - 1)];
+        submarine_turns += level.value("submarine_turns", 0);
+        shark_turns += level.value("shark_turns", 0);
+        EXPECT_GE(level.value("submarine_turns", 0) + level.value("shark_turns", 0), 1)
+            << "level " << n << ": " << level.dump();
+    }
+    EXPECT_GE(submarine_turns, 1);
+    EXPECT_GE(shark_turns, 1);
     // More enemies from level to level of the campaign after level 1, whose lake adds two
     // enemy submarines to its five robots.
     for (int n = 3; n <= 9; ++n) {
@@ -88,6 +101,22 @@ TEST(AutoplayPlayer, ALevelNotWonInItsBudgetFailsNamingTheLevel) {
     EXPECT_FALSE(run.lines[0].value("won", true));
     EXPECT_NE(run.lines[0].value("problem", "").find("budget"), std::string::npos)
         << run.lines[0].dump();
+}
+
+// A level whose enemy stands in a closed pen: the bot says which enemy it cannot reach, and
+// where, at once, rather than walking into the wall until its budget runs out.
+TEST(AutoplayPlayer, AnEnemyNoPathReachesFailsTheLevelNamingIt) {
+    const BotRun run = run_bot("--scene 2 --budget 120 --scene-file '" TRIFORM_TEST_DATA_DIR
+                               "/bot/walled_in_level.json'");
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    ASSERT_EQ(run.lines.size(), 2u) << run.err;
+    const nlohmann::json& level = run.lines[0];
+    EXPECT_EQ(level.value("level", ""), "2");
+    EXPECT_FALSE(level.value("won", true));
+    EXPECT_EQ(level.value("problem", ""),
+              "level 2: no path to EnemyTitan 1 at (0, 50): the navigation mesh does not reach it");
+    EXPECT_LT(level.value("seconds", 1e9), 60.0) << "the bot names it when it first looks";
+    EXPECT_TRUE(run.lines[1].value("done", false));
 }
 
 TEST(AutoplayPlayer, RefusesANameThatIsNotALevel) {
