@@ -46,6 +46,7 @@ struct ParsedArgs {
     long hash_every = 0;
     bool quiet_log = true;
     bool bot = false;
+    bool trace = false;
     int last_level = 9;
     double budget = 420.0;
     std::string error;
@@ -135,6 +136,8 @@ ParsedArgs parse(const std::vector<std::string>& args) {
             p.hash_every = p.error.empty() ? static_cast<long>(n) : 0;
         } else if (a == "--log") {
             p.quiet_log = false;
+        } else if (a == "--trace") {
+            p.trace = true;
         } else if (a == "--bot") {
             p.bot = true;
         } else if (a == "--last") {
@@ -298,7 +301,7 @@ void print_usage(std::ostream& out) {
            "                          that each scene's baked navigation matches the scene\n"
            "  triform bake            bake each scene's navigation mesh beside the scene\n"
            "  triform bot [--scene N] [--last M] [--scene-file FILE] [--store FILE] [--budget S]\n"
-           "              [--log]\n"
+           "              [--log] [--trace]\n"
            "              [--screenshot FILE.png [--at S] [--size WxH]]\n"
            "                          the autoplay player wins levels N..M (default 1..9)\n"
            "                          headless, tapping Next after each; one JSON line a level\n"
@@ -404,6 +407,9 @@ int run_bot_command(const std::vector<std::string>& args) {
     campaign.first = p.scene.empty() ? 1 : p.scene[0] - '0';
     campaign.last = std::max(p.last_level, campaign.first);
     campaign.budget_seconds = p.budget;
+    if (p.trace) {
+        campaign.trace = &std::cerr;
+    }
     if (p.dt && *p.dt > 0) {
         campaign.dt = *p.dt;
     }

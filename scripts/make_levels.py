@@ -470,7 +470,7 @@ LEVELS = {
         "water": ((85, 85), (40, 36)),
         "submarines": [(76, 78), (95, 96)],
         "enemies": [("titan", "hold", 0, 62), ("destroyer", "hold", 25, 66),
-                    ("defender", "hold", -80, 80, 2.0), ("titan", "hold", 60, -45),
+                    ("defender", "hold", -72, 80, 2.0), ("titan", "hold", 60, -45),
                     ("destroyer", "hold", -60, -45), ("defender", "patrol", 0, -90),
                     ("titan", "hold", -92, 20), ("titan", "hold", 92, -10),
                     ("destroyer", "hold", 40, -100), ("defender", "hold", -92, -90)],

@@ -47,6 +47,10 @@ int run_bot_campaign(GameApp& game, const BotCampaignOptions& options, std::ostr
             options.after_frame(now);
         }
         collect_errors();
+        if (options.trace != nullptr && std::floor(now) != std::floor(now - options.dt)) {
+            *options.trace << rounded(now, 0.1) << " s " << engine.active_scene_name() << ": "
+                           << bot.status() << std::endl;
+        }
         if (engine.active_scene_name() != level_scene) {
             level_scene = engine.active_scene_name();
             level_started = now;

@@ -17,6 +17,8 @@ struct BotCampaignOptions {
     int last = 9;
     double budget_seconds = 420.0;  // simulated seconds allowed per level
     double dt = 1.0 / 60.0;
+    // Where a line a simulated second of what the bot is after goes (--trace), or nowhere.
+    std::ostream* trace = nullptr;
     // Called after every frame with the simulated seconds so far (screenshots hook in here).
     std::function<void(double seconds)> after_frame;
 };

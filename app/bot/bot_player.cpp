@@ -97,9 +97,23 @@ bool alive(const SceneObject& enemy) {
 BotPlayer::BotPlayer(Engine& engine, Input& input) : engine_(engine), input_(input) {}
 
 std::string BotPlayer::status() const {
+    std::string form = "-";
+    if (scene_ != nullptr) {
+        if (SceneObject* level = FindObject::FindInScene(*scene_, "level")) {
+            for (const FormControls* c : {&kRobotControls, &kSubmarineControls, &kSharkControls}) {
+                const SceneObject* body = child_path(level, {"TransformController", c->body});
+                if (active(body)) {
+                    const glm::vec3 p = body->position();
+                    form = std::string(c->body) + " at (" + std::to_string(std::lround(p.x)) +
+                           ", " + std::to_string(std::lround(p.y)) + ", " +
+                           std::to_string(std::lround(p.z)) + ")";
+                }
+            }
+        }
+    }
     const SceneObject* target = target_.get();
-    return (target != nullptr ? target->name() : std::string("-")) + (stick_down_ ? " stick" : "") +
-           (fire_down_ ? " fire" : "");
+    return form + " after " + (target != nullptr ? target->path() : std::string("-")) +
+           (stick_down_ ? ", stick" : "") + (fire_down_ ? ", fire" : "");
 }
 
 glm::vec2 BotPlayer::screen() const {
