@@ -1,6 +1,7 @@
 #pragma once
 // A named, tagged node of the scene graph with a local transform, ordered children and
 // components. Objects are owned by their scene; everything else holds an ObjectRef.
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -123,6 +124,21 @@ class SceneObject {
     // Set while the object waits for end-of-frame removal.
     bool pending_destroy() const { return pending_destroy_; }
 
+    // Components that follow this object's moves (the physics' colliders and bodies): a pass
+    // over a moved subtree looks into the components of these objects only.
+    bool has_move_followers() const { return move_followers_ > 0; }
+    void add_move_follower() { ++move_followers_; }
+    void remove_move_follower() { --move_followers_; }
+    // For one pass over moved subtrees, so that a subtree met twice is walked once: true the
+    // first time the object is met in pass `pass`.
+    bool first_visit(std::uint32_t pass) {
+        if (visit_pass_ == pass) {
+            return false;
+        }
+        visit_pass_ = pass;
+        return true;
+    }
+
   private:
     friend class Scene;
     friend class Component;
@@ -154,6 +170,8 @@ class SceneObject {
     bool live_ = false;  // lifecycle calls run (false while a scene or spawn is being built)
     bool pending_destroy_ = false;
     bool move_noted_ = false;  // in the scene's move journal
+    std::uint32_t move_followers_ = 0;
+    std::uint32_t visit_pass_ = 0;
     ObjectId parent_;
     std::vector<ObjectId> children_;
     glm::vec3 local_position_{0.0f};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -233,6 +234,7 @@ void PhysicsWorld::add_collider(Collider& collider) {
     collider.body_->owner = &collider;
     collider.body_->list_index = impl_->colliders.size();
     impl_->colliders.push_back(&collider);
+    collider.object().add_move_follower();
     mark_dirty(collider.object());
 }
 
@@ -270,6 +272,7 @@ void PhysicsWorld::remove_collider(Collider& collider) {
     list[index]->body_->list_index = index;
     list.pop_back();
     collider.body_.reset();
+    collider.object().remove_move_follower();
     mark_dirty(collider.object());
 }
 
@@ -280,6 +283,7 @@ void PhysicsWorld::add_body(RigidBody& rb) {
     track_moves_of(rb.object().scene());
     rb.state_ = std::make_unique<RigidBodyState>();
     impl_->bodies.push_back(&rb);
+    rb.object().add_move_follower();
     mark_dirty(rb.object());
 }
 
@@ -300,7 +304,11 @@ void PhysicsWorld::remove_body(RigidBody& rb) {
     }
     auto& list = impl_->bodies;
     list.erase(std::remove(list.begin(), list.end(), &rb), list.end());
+    if (state.moved) {
+        std::erase(impl_->moved_bodies, &rb);
+    }
     rb.state_.reset();
+    rb.object().remove_move_follower();
     mark_dirty(rb.object());
 }
 
@@ -485,11 +493,13 @@ void PhysicsWorld::sync_moved(float step_seconds, bool for_query) {
     const bool stepping = !for_query && step_seconds > 0.0f;
     if (impl.scene != nullptr) {
         impl.scene->take_moved(impl.moved_objects);
-        // A moved object moves everything below it.
+        // A moved object moves everything below it; a subtree met twice (a bone moved below
+        // a moved root) is walked once.
+        const std::uint32_t pass = ++impl.sync_pass;
         std::vector<SceneObject*>& stack = impl.moved_subtree;
         for (ObjectId id : impl.moved_objects) {
             SceneObject* top = ObjectTable::get(id);
-            if (top == nullptr) {
+            if (top == nullptr || !top->first_visit(pass)) {
                 continue;
             }
             stack.clear();
@@ -497,19 +507,12 @@ void PhysicsWorld::sync_moved(float step_seconds, bool for_query) {
             while (!stack.empty()) {
                 SceneObject* object = stack.back();
                 stack.pop_back();
-                for (const auto& component : object->components()) {
-                    if (auto* c = dynamic_cast<Collider*>(component.get())) {
-                        if (c->body_ && c->body_->object_in_world) {
-                            sync_collider(*c, for_query);
-                        }
-                    } else if (auto* rb = dynamic_cast<RigidBody*>(component.get())) {
-                        if (rb->state_) {
-                            rb->state_->moved = true;
-                        }
-                    }
+                if (object->has_move_followers()) {
+                    note_followers_moved(*object, for_query);
                 }
                 for (ObjectId child : object->child_ids()) {
-                    if (SceneObject* c = ObjectTable::get(child)) {
+                    SceneObject* c = ObjectTable::get(child);
+                    if (c != nullptr && c->first_visit(pass)) {
                         stack.push_back(c);
                     }
                 }
@@ -535,11 +538,34 @@ void PhysicsWorld::sync_moved(float step_seconds, bool for_query) {
         }
         impl.moved_since_step.clear();
     }
-    for (RigidBody* rb : impl.bodies) {
-        sync_body(*rb, stepping, step_seconds, for_query);
+    if (for_query) {
+        // Between steps only the moved bodies can differ from Bullet.
+        for (RigidBody* rb : impl.moved_bodies) {
+            sync_body(*rb, false, 0.0f, true);
+        }
+    } else {
+        for (RigidBody* rb : impl.bodies) {
+            sync_body(*rb, stepping, step_seconds, false);
+        }
     }
+    impl.moved_bodies.clear();
     if (!impl.dirty.empty()) {
         rebuild_dirty();  // bodies that switched between kinematic and dynamic
+    }
+}
+
+void PhysicsWorld::note_followers_moved(SceneObject& object, bool for_query) {
+    for (const auto& component : object.components()) {
+        if (auto* c = dynamic_cast<Collider*>(component.get())) {
+            if (c->body_ && c->body_->object_in_world) {
+                sync_collider(*c, for_query);
+            }
+        } else if (auto* rb = dynamic_cast<RigidBody*>(component.get())) {
+            if (rb->state_ && !rb->state_->moved) {
+                rb->state_->moved = true;
+                impl_->moved_bodies.push_back(rb);
+            }
+        }
     }
 }
 
@@ -595,6 +621,8 @@ void PhysicsWorld::sync_collider(Collider& collider, bool for_query) {
 void PhysicsWorld::sync_body(RigidBody& rb, bool stepping, float step_seconds, bool for_query) {
     btDiscreteDynamicsWorld& world = impl_->world;
     RigidBodyState& state = *rb.state_;
+    // Taken first: a body out of the world, or rebuilt below, reads its pose when it is built.
+    const bool moved = std::exchange(state.moved, false);
     if (!state.in_world) {
         return;
     }
@@ -620,8 +648,7 @@ void PhysicsWorld::sync_body(RigidBody& rb, bool stepping, float step_seconds, b
     const SceneObject& object = rb.object();
     glm::vec3 position = state.synced_position;
     glm::quat rotation = state.synced_rotation;
-    if (state.moved) {
-        state.moved = false;
+    if (moved) {
         position = object.position();
         rotation = object.rotation();
     }

@@ -87,6 +87,7 @@ class PhysicsWorld : public SceneSystem, public DebugLineProvider {
     void rebuild_dirty();
     void rebuild_object(SceneObject& object);
     void sync_moved(float step_seconds, bool for_query);
+    void note_followers_moved(SceneObject& object, bool for_query);
     void sync_collider(Collider& collider, bool for_query);
     void sync_body(RigidBody& body, bool stepping, float step_seconds, bool for_query);
     void write_back_bodies();

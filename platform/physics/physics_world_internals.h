@@ -107,6 +107,8 @@ struct PhysicsWorldImpl {
     std::vector<ContactNotice> notices;
     std::vector<ObjectId> moved_objects;
     std::vector<SceneObject*> moved_subtree;
+    std::uint32_t sync_pass = 0;              // numbers the walks over moved subtrees
+    std::vector<RigidBody*> moved_bodies;     // bodies with RigidBodyState::moved set
     std::vector<Collider*> moved_since_step;  // kinematic colliders moved since the last step
     std::vector<Collider*> with_velocity;     // moved during the last step
 
