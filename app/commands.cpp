@@ -209,8 +209,10 @@ class ScreenshotCamera {
         saved_ = render::save_screenshot(*window_, path);
         window_->present();
         if (saved_) {
+            const render::RenderWindow::FrameStats& stats = window_->last_frame_stats();
             std::cerr << "triform sim: screenshot at " << seconds << " s written to "
-                      << path.string() << "\n";
+                      << path.string() << " (" << stats.draw_calls << " draw calls, "
+                      << stats.triangles << " triangles)\n";
         } else {
             std::cerr << "triform sim: could not write the screenshot " << path.string() << "\n";
         }

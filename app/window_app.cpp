@@ -350,6 +350,16 @@ bool WindowApp::pump_events() {
     return running_ && !game_.engine().quit_requested();
 }
 
+void WindowApp::draw_frame_stats() {
+    // The last whole frame's: this one's draws are not all made yet.
+    const render::RenderWindow::FrameStats& stats = window_->last_frame_stats();
+    const glm::ivec2 size = window_->framebuffer_size();
+    renderer_->overlay.begin(size);
+    renderer_->draw_text(std::to_string(stats.draw_calls) + " draw calls, " +
+                             std::to_string(stats.triangles) + " triangles",
+                         {12.0f, static_cast<float>(size.y) - 28.0f}, 20.0f, {1, 1, 0.3f, 1});
+}
+
 void WindowApp::draw_frame() {
     if (minimized_) {
         SDL_Delay(50);  // nothing to show; keep the game ticking slowly
@@ -357,6 +367,9 @@ void WindowApp::draw_frame() {
     }
     window_->bind_target();
     scene_renderer_->draw(game_.engine().scene(), window_->framebuffer_size());
+    if (scene_renderer_->debug_drawing()) {
+        draw_frame_stats();
+    }
     if (screenshot_requested_) {
         screenshot_requested_ = false;
         save_screenshot_now();

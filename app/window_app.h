@@ -63,6 +63,8 @@ class WindowApp {
     bool pump_events();
     // Draws the frame (unless minimised) and presents it.
     void draw_frame();
+    // With the debug lines (F1): the last frame's draw calls and triangles, top left.
+    void draw_frame_stats();
 
     GameApp& game_;
     std::unique_ptr<render::RenderWindow> window_;

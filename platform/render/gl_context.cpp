@@ -76,6 +76,7 @@ std::unique_ptr<RenderWindow> RenderWindow::create(const WindowSettings& setting
     if (!gl::load_functions()) {
         return nullptr;
     }
+    window->swap_flushes_ = window->video_driver() != "offscreen";
     if (!headless) {
         SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
         window->refresh_size();
@@ -189,9 +190,19 @@ void RenderWindow::resize_offscreen(glm::ivec2 size) {
 }
 
 void RenderWindow::present() {
+    const gl::DrawCounts counts = gl::draw_counts();
+    last_frame_.draw_calls = counts.draw_calls - draw_calls_before_;
+    last_frame_.triangles = counts.triangles - triangles_before_;
+    draw_calls_before_ = counts.draw_calls;
+    triangles_before_ = counts.triangles;
     if (headless()) {
         gl::Finish();
     } else {
+        if (!swap_flushes_) {
+            // Unflushed, the driver keeps every frame's commands and the buffer copies they
+            // refer to: memory grows by the frame.
+            gl::Flush();
+        }
         SDL_GL_SwapWindow(window_);
     }
 }

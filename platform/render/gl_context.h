@@ -55,6 +55,13 @@ class RenderWindow {
     // Presents the frame; for headless mode waits until drawing has finished.
     void present();
 
+    // What the last presented frame drew.
+    struct FrameStats {
+        unsigned long long draw_calls = 0;
+        unsigned long long triangles = 0;
+    };
+    const FrameStats& last_frame_stats() const { return last_frame_; }
+
   private:
     RenderWindow() = default;
     bool create_offscreen_target(glm::ivec2 size);
@@ -67,6 +74,11 @@ class RenderWindow {
     unsigned offscreen_framebuffer_ = 0;
     unsigned offscreen_colour_ = 0;
     unsigned offscreen_depth_ = 0;
+    // SDL's offscreen driver draws to a pbuffer, whose swap neither shows nor flushes anything.
+    bool swap_flushes_ = true;
+    FrameStats last_frame_;
+    unsigned long long draw_calls_before_ = 0;
+    unsigned long long triangles_before_ = 0;
 };
 
 }  // namespace triform::render

@@ -11,8 +11,38 @@ TRIFORM_GL_FUNCTIONS(TRIFORM_GL_DEFINE)
 #undef TRIFORM_GL_DEFINE
 
 namespace {
+
 bool loaded = false;
+DrawCounts counts;
+PFNGLDRAWARRAYSPROC driver_draw_arrays = nullptr;
+PFNGLDRAWELEMENTSPROC driver_draw_elements = nullptr;
+
+void count_draw(GLenum mode, GLsizei vertices) {
+    ++counts.draw_calls;
+    if (vertices <= 0) {
+        return;
+    }
+    const auto n = static_cast<unsigned long long>(vertices);
+    if (mode == GL_TRIANGLES) {
+        counts.triangles += n / 3;
+    } else if ((mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN) && n >= 3) {
+        counts.triangles += n - 2;
+    }
 }
+
+// The draw entry points go through these, so every painter's draws are counted without
+// each painter keeping its own tally.
+void APIENTRY counted_draw_arrays(GLenum mode, GLint first, GLsizei count) {
+    count_draw(mode, count);
+    driver_draw_arrays(mode, first, count);
+}
+
+void APIENTRY counted_draw_elements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    count_draw(mode, count);
+    driver_draw_elements(mode, count, type, indices);
+}
+
+}  // namespace
 
 bool load_functions() {
     bool complete = true;
@@ -24,12 +54,22 @@ bool load_functions() {
     }
     TRIFORM_GL_FUNCTIONS(TRIFORM_GL_LOAD)
 #undef TRIFORM_GL_LOAD
+    if (complete) {
+        driver_draw_arrays = DrawArrays;
+        driver_draw_elements = DrawElements;
+        DrawArrays = counted_draw_arrays;
+        DrawElements = counted_draw_elements;
+    }
     loaded = complete;
     return complete;
 }
 
 bool functions_loaded() {
     return loaded;
+}
+
+DrawCounts draw_counts() {
+    return counts;
 }
 
 }  // namespace triform::render::gl

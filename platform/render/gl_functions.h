@@ -41,6 +41,7 @@ namespace triform::render::gl {
     X(PFNGLENABLEPROC, Enable)                                   \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
     X(PFNGLFINISHPROC, Finish)                                   \
+    X(PFNGLFLUSHPROC, Flush)                                     \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                           \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                 \
@@ -83,5 +84,13 @@ bool load_functions();
 
 // True once load_functions() has succeeded.
 bool functions_loaded();
+
+// Every draw call made through DrawArrays and DrawElements since the functions were loaded,
+// and the triangles they drew (other primitives count as calls only).
+struct DrawCounts {
+    unsigned long long draw_calls = 0;
+    unsigned long long triangles = 0;
+};
+DrawCounts draw_counts();
 
 }  // namespace triform::render::gl

@@ -140,6 +140,23 @@ TEST_F(DrawTest, BackFacesAreCulledSoTheInsideOfABoxIsNotDrawn) {
     EXPECT_TRUE(near_color(color_at(frame, 160, 120), {0, 0, 0}, 0.01f));
 }
 
+// Each presented frame reports its own draws: two boxes of 12 triangles, then nothing.
+TEST_F(DrawTest, AFrameCountsItsDrawCallsAndTriangles) {
+    window().present();  // what earlier tests drew belongs to an earlier frame
+    CameraView camera = compute_camera(CameraSettings{}, window().framebuffer_size());
+    std::unique_ptr<GpuMesh> box = GpuMesh::upload(make_box());
+    ASSERT_NE(box, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        renderer().meshes.draw(*box, glm::mat4(1.0f), camera.view_projection, {});
+    }
+    window().present();
+    EXPECT_EQ(window().last_frame_stats().draw_calls, 2u);
+    EXPECT_EQ(window().last_frame_stats().triangles, 24u);
+    window().present();
+    EXPECT_EQ(window().last_frame_stats().draw_calls, 0u);
+    EXPECT_EQ(window().last_frame_stats().triangles, 0u);
+}
+
 TEST_F(DrawTest, InconsistentMeshIsRefused) {
     MeshData broken = make_box();
     broken.indices.push_back(999);
