@@ -10,6 +10,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/ui/overlay.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_system.h"
 
 namespace triform {
 
@@ -122,9 +124,18 @@ void RadarSystem::on_late_frame() {
     }
     const glm::ivec2 screen = screen_of(engine());
     place(screen);
-    if (Show) {
+    if (Show && !under_a_panel(screen)) {
         draw(screen);
     }
+}
+
+bool RadarSystem::under_a_panel(glm::ivec2 screen) const {
+    // A panel's dim layer (or the shop's shade) over the radar's square hides it, as it hides
+    // the sticks: the overlay would otherwise draw on top of every panel.
+    const UiSystem* ui = scene().system<UiSystem>();
+    const float h = static_cast<float>(screen.y);
+    const PixelRect square{{inposition.x, h - inposition.y - Size}, glm::vec2(Size)};
+    return ui != nullptr && ui->covered_by_canvas(square, current_screen(engine()));
 }
 
 void RadarSystem::draw(glm::ivec2 screen) {

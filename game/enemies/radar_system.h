@@ -61,6 +61,7 @@ class RadarSystem : public Behaviour {
   private:
     SceneObject* centre() const;
     void place(glm::ivec2 screen);
+    bool under_a_panel(glm::ivec2 screen) const;
     void draw(glm::ivec2 screen);
 
     bool reported_ = false;

@@ -78,6 +78,7 @@ constexpr std::string_view kStorePageSetting = "store_page";
 constexpr std::string_view kHomeScene = "Home";
 constexpr std::string_view kLoadingIndicator = "loading";
 constexpr std::string_view kShopHolder = "Holder";
+constexpr std::string_view kPanelBox = "Box";
 
 std::vector<ObjectRef> refs_of(const std::vector<SceneObject*>& objects) {
     return {objects.begin(), objects.end()};
@@ -185,6 +186,7 @@ void General::Nextt() {
 
 void General::Rateus() {
     set_active(rateuspanal, false);
+    stack_rate_prompt();
     auto* settings = engine().service<Settings>();
     auto* app = engine().service<AppServices>();
     if (settings == nullptr || app == nullptr) {
@@ -196,6 +198,18 @@ void General::Rateus() {
 
 void General::later() {
     set_active(rateuspanal, false);
+    stack_rate_prompt();
+}
+
+void General::stack_rate_prompt() {
+    SceneObject* box = levelcompPanel ? FindObject::Find(levelcompPanel.get(), kPanelBox) : nullptr;
+    if (box == nullptr || !rateuspanal) {
+        return;
+    }
+    const bool prompt_open = rateuspanal->active_in_hierarchy();
+    if (box->active_self() == prompt_open) {
+        box->set_active(!prompt_open);
+    }
 }
 
 void General::ReviveForWatchAd() {
@@ -243,6 +257,8 @@ void General::on_frame() {
         }
     }
 
+    stack_rate_prompt();
+
     if (enemiesNumtext) {
         enemiesNumtext->text = fmt::format("{} / {}", countLeftEnemies, enemies.size());
     }
@@ -286,6 +302,7 @@ Routine General::completion() {
     if (current == "1") {
         set_active(rateuspanal, true);
     }
+    stack_rate_prompt();
     engine().set_time_scale(0.0f);
     Audio::set_paused(true);
 
@@ -362,6 +379,15 @@ void General::show_loading_indicators() {
         if (panel && panel->active_in_hierarchy()) {
             if (SceneObject* loading = FindObject::Find(panel.get(), kLoadingIndicator)) {
                 loading->set_active(true);
+                // "Loading..." takes the place of the panel's texts and buttons.
+                if (SceneObject* box = loading->parent(); box != nullptr) {
+                    for (std::size_t i = 0; i < box->child_count(); ++i) {
+                        if (SceneObject* other = box->child(i);
+                            other != nullptr && other != loading) {
+                            other->set_active(false);
+                        }
+                    }
+                }
             }
         }
     }

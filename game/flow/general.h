@@ -101,6 +101,9 @@ class General : public Behaviour {
                                           CameraClear clear);
     // "loading" under each open panel, while the next scene loads.
     void show_loading_indicators();
+    // The rate prompt opens over the level-complete panel: the panel's box waits behind it
+    // instead of showing through, and comes back when the prompt closes.
+    void stack_rate_prompt();
     void set_shop_holder_active(bool active);
     void set_level_main_canvas_active(bool active);
     void set_minimap_canvas_enabled(bool enabled);

@@ -252,13 +252,37 @@ Button* UiSystem::button_at(glm::vec2 pixel, const UiScreen& screen) const {
     return nullptr;
 }
 
+bool UiSystem::covered_by_canvas(const PixelRect& rect, const UiScreen& screen) const {
+    std::vector<UiNode> nodes;
+    for (const Canvas* canvas : visible_canvases(scene_)) {
+        nodes.clear();
+        walk_canvas(*canvas, screen, nodes);
+        for (const UiNode& node : nodes) {
+            if (catches_pointer(*node.object) &&
+                handler_of(*node.object, canvas->object()) == nullptr &&
+                node.rect.contains(rect.min) && node.rect.contains(rect.max())) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void UiSystem::build_draw_list(const UiScreen& screen, std::vector<UiDrawCommand>& out) const {
     std::vector<const ScreenElement*> loose;
     for (SceneObject* root : scene_.roots()) {
         collect_loose_screen_elements(*root, loose);
     }
     for (const ScreenElement* element : loose) {
-        out.push_back(screen_element_quad(*element, screen));
+        // A knob's base goes with its knob: both hide when the knob is covered.
+        const SceneObject* parent = element->object().parent();
+        const ScreenElement* owner =
+            parent != nullptr && parent->get_component<ScreenElement>() != nullptr
+                ? parent->get_component<ScreenElement>()
+                : element;
+        if (!covered_by_canvas(owner->pixel_rect(screen), screen)) {
+            out.push_back(screen_element_quad(*element, screen));
+        }
     }
     std::vector<UiNode> nodes;
     for (const Canvas* canvas : visible_canvases(scene_)) {

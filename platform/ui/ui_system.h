@@ -41,6 +41,11 @@ class UiSystem : public SceneSystem {
     // The button a touch at `pixel` would press, or null (nothing there, or blocked).
     Button* button_at(glm::vec2 pixel, const UiScreen& screen) const;
 
+    // Whether a touch-catching layer of a visible canvas (a panel's dim layer, the shop's
+    // shade) wholly covers `rect`: screen elements under it (joystick knobs) neither draw nor
+    // take touches, so a panel is never played through.
+    bool covered_by_canvas(const PixelRect& rect, const UiScreen& screen) const;
+
     // Every visible canvas in sort order, then the overlay commands.
     void build_draw_list(const UiScreen& screen, std::vector<UiDrawCommand>& out) const;
 

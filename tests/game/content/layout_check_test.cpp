@@ -2,6 +2,7 @@
 // panel, on the phone, tablet and desktop sizes players have, with a phone's safe area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "platform/render/render_module.h"
 #include "platform/ui/button.h"
 #include "platform/ui/layout_check.h"
+#include "platform/ui/screen_element.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_system.h"
 #include "support/game_fixture.h"
 
@@ -202,6 +205,47 @@ TEST_F(LayoutCheck, NamesTheElementAndTheSizeThatFail) {
     EXPECT_TRUE(has("HUD at 1280x720: the text \"RUN AS FAST AS YOU CAN\" of '" + robot +
                     "NormalControls/RunButton/Label' needs"))
         << testing::PrintToString(problems);
+}
+
+// One panel at a time: the stick hides under a panel, the rate prompt never shows the
+// level-complete panel's texts through it, and "Loading..." replaces a panel's contents.
+TEST_F(LayoutCheck, PanelsStackWithoutShowingThroughEachOther) {
+    load_scene("1");
+    step_seconds(kIntroSeconds);
+    UiSystem& ui = *scene().system<UiSystem>();
+    auto knob_drawn = [&] {
+        const PixelRect knob = at(std::string(kForms) + "/Robot/joystickRobot")
+                                   .get_component<ScreenElement>()
+                                   ->pixel_rect(current_screen(engine()));
+        std::vector<UiDrawCommand> list;
+        ui.build_draw_list(current_screen(engine()), list);
+        return std::any_of(list.begin(), list.end(), [&](const UiDrawCommand& c) {
+            return c.kind == UiDrawKind::Quad && c.quad.rect == knob;
+        });
+    };
+    EXPECT_FALSE(knob_drawn()) << "under the instructions";
+    click(std::string(kPanels) + "/InstructionsPanel/Box/CloseButton");
+    EXPECT_TRUE(knob_drawn());
+    general().Pause();
+    step();
+    EXPECT_FALSE(knob_drawn()) << "under the pause panel";
+    general().Resume();
+    step();
+
+    const std::string complete = std::string(kPanels) + "/LevelCompletePanel";
+    at(complete).set_active(true);
+    at(std::string(kPanels) + "/RateUsPanel").set_active(true);
+    step();
+    EXPECT_FALSE(at(complete + "/Box").active_self()) << "waits behind the rate prompt";
+    general().later();
+    EXPECT_TRUE(at(complete + "/Box").active_self());
+    EXPECT_FALSE(at(std::string(kPanels) + "/RateUsPanel").active_self());
+
+    general().Home();  // the load itself comes at the end of the frame
+    EXPECT_TRUE(at(complete + "/Box/loading").active_self());
+    for (const char* part : {"Title", "Message 1", "NextButton", "RestartButton", "HomeButton"}) {
+        EXPECT_FALSE(at(complete + "/Box/" + part).active_self()) << part;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"
 #include "platform/render/render_module.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
 #include "support/game_fixture.h"
 
 namespace triform {
@@ -46,6 +48,11 @@ class LevelRadarTest : public GameFixture {
 TEST_F(LevelRadarTest, ShowsOneMarkerPerEnemyWithinRangeAndNoneBeyond) {
     load_scene("1");
     step_seconds(kIntroSeconds);
+    // The radar hides under the instructions' dim layer, like the sticks.
+    SceneObject* close = find("PlayerRig/level/PanelsCanvas/InstructionsPanel/Box/CloseButton");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(scene().system<UiSystem>()->click(*close->get_component<Button>()));
+    step();
     SceneObject* robot = find(kRobotPath);
     ASSERT_NE(robot, nullptr);
     auto* radar = robot->get_component<RadarSystem>();
