@@ -49,6 +49,7 @@ struct ParsedArgs {
     bool trace = false;
     int last_level = 9;
     double budget = 420.0;
+    bool help = false;
     std::string error;
 };
 
@@ -72,7 +73,9 @@ ParsedArgs parse(const std::vector<std::string>& args) {
             }
             return v;
         };
-        if (a == "--scene") {
+        if (a == "--help" || a == "-h") {
+            p.help = true;
+        } else if (a == "--scene") {
             p.scene = value();
         } else if (a == "--scene-file") {
             p.scene_file = value();
@@ -164,6 +167,21 @@ ParsedArgs parse(const std::vector<std::string>& args) {
     return p;
 }
 
+// An unknown --scene is an error that lists what the build has, before any window opens.
+bool scene_is_in_build(const GameApp& game, const std::string& scene, std::string& error) {
+    if (scene.empty() || game.content().has_scene(scene)) {
+        return true;
+    }
+    error = "could not load scene '" + scene + "': it is not in the build, whose scenes are";
+    const char* separator = " ";
+    for (const std::string& name : game.content().scene_names()) {
+        error += separator;
+        error += "'" + name + "'";
+        separator = ", ";
+    }
+    return false;
+}
+
 void apply_safe_area(const ParsedArgs& p, Input& input) {
     if (p.phone_safe_area) {
         input.set_typical_phone_safe_area();
@@ -247,6 +265,9 @@ bool start_scene(GameApp& game, const ParsedArgs& p, std::string& error) {
         return true;
     }
     const std::string name = p.scene.empty() ? game.content().start_scene() : p.scene;
+    if (!scene_is_in_build(game, name, error)) {
+        return false;
+    }
     if (!engine.load_scene_now(name)) {
         error = "could not load scene '" + name + "' (see the log above)";
         return false;
@@ -312,6 +333,10 @@ void print_usage(std::ostream& out) {
 
 int run_sim_command(const std::vector<std::string>& args) {
     const ParsedArgs p = parse(args);
+    if (p.error.empty() && p.help) {
+        print_usage(std::cout);
+        return 0;
+    }
     if (!p.error.empty()) {
         std::cerr << "triform sim: " << p.error << "\n";
         print_usage(std::cerr);
@@ -386,6 +411,10 @@ int run_bot_command(const std::vector<std::string>& args) {
         (p.scene.size() != 1 || p.scene[0] < '1' || p.scene[0] > '9')) {
         p.error = "--scene needs a level number 1 to 9, got '" + p.scene + "'";
     }
+    if (p.error.empty() && p.help) {
+        print_usage(std::cout);
+        return 0;
+    }
     if (!p.error.empty()) {
         std::cerr << "triform bot: " << p.error << "\n";
         print_usage(std::cerr);
@@ -448,6 +477,10 @@ int run_bot_command(const std::vector<std::string>& args) {
 
 int run_check_command(const std::vector<std::string>& args) {
     const ParsedArgs p = parse(args);
+    if (p.error.empty() && p.help) {
+        print_usage(std::cout);
+        return 0;
+    }
     if (!p.error.empty()) {
         std::cerr << "triform check: " << p.error << "\n";
         return 2;
@@ -482,6 +515,10 @@ int run_check_command(const std::vector<std::string>& args) {
 
 int run_bake_command(const std::vector<std::string>& args) {
     const ParsedArgs p = parse(args);
+    if (p.error.empty() && p.help) {
+        print_usage(std::cout);
+        return 0;
+    }
     if (!p.error.empty()) {
         std::cerr << "triform bake: " << p.error << "\n";
         return 2;
@@ -531,6 +568,10 @@ static int run_headless_demo(GameApp& game) {
 
 int run_play_command(const std::vector<std::string>& args) {
     const ParsedArgs p = parse(args);
+    if (p.error.empty() && p.help) {
+        print_usage(std::cout);
+        return 0;
+    }
     if (!p.error.empty()) {
         std::cerr << "triform: " << p.error << "\n";
         print_usage(std::cerr);
@@ -548,6 +589,10 @@ int run_play_command(const std::vector<std::string>& args) {
         for (const std::string& e : errors) {
             std::cerr << "triform: " << e << "\n";
         }
+        return 2;
+    }
+    if (std::string unknown; !scene_is_in_build(game, p.scene, unknown)) {
+        std::cerr << "triform: " << unknown << "\n";
         return 2;
     }
     // The window comes first so the scene starts with the real screen size.

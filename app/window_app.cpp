@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 
 #include "app/game_app.h"
 #include "platform/core/debug_lines.h"
@@ -79,13 +80,35 @@ int mouse_button_index(Uint8 sdl_button) {
     }
 }
 
+// Screenshots go to a folder of their own in the user's data folder (beside the progress
+// store), never into whatever folder the game was started from.
+std::filesystem::path screenshots_folder() {
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path folder;
+    if (data_home != nullptr && std::filesystem::path(data_home).is_absolute()) {
+        folder = std::filesystem::path(data_home) / "triform" / "screenshots";
+    } else if (home != nullptr && *home != '\0') {
+        folder = std::filesystem::path(home) / ".local" / "share" / "triform" / "screenshots";
+    } else {
+        folder = std::filesystem::current_path() / "screenshots";
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        log::error("screenshots: cannot create folder {}: {}", folder.string(), error.message());
+    }
+    return folder;
+}
+
 std::filesystem::path screenshot_path() {
     const std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    std::filesystem::path path = std::string("triform-") + stamp + ".png";
+    const std::filesystem::path folder = screenshots_folder();
+    std::filesystem::path path = folder / (std::string("triform-") + stamp + ".png");
     for (int n = 2; std::filesystem::exists(path); ++n) {
-        path = std::string("triform-") + stamp + "-" + std::to_string(n) + ".png";
+        path = folder / (std::string("triform-") + stamp + "-" + std::to_string(n) + ".png");
     }
     return std::filesystem::absolute(path);
 }
@@ -326,6 +349,9 @@ void WindowApp::save_screenshot_now() {
     const std::filesystem::path path = screenshot_path();
     if (render::save_screenshot(*window_, path)) {
         log::info("screenshot saved to {}", path.string());
+        std::cout << "triform: screenshot saved to " << path.string() << std::endl;
+    } else {
+        log::error("screenshot: could not write {}", path.string());
     }
 }
 

@@ -309,6 +309,16 @@ INSTANTIATE_TEST_SUITE_P(
                       {"sim", "--scene", "no such scene"},
                       2,
                       "could not load scene 'no such scene'"},
+        BadInvocation{"PlayOfAnUnknownSceneListsTheBuildsScenesBeforeAnyWindow",
+                      {"--scene", "level1"},
+                      2,
+                      "could not load scene 'level1': it is not in the build, whose scenes are "},
+        BadInvocation{
+            "SimOfAnUnknownSceneListsTheBuildsScenes", {"sim", "--scene", "level1"}, 2, "'Home', "},
+        BadInvocation{"SafeAreaThatIsNotFourInsets",
+                      {"sim", "--safe-area", "96,96"},
+                      2,
+                      "--safe-area needs 'phone' or LEFT,RIGHT,BOTTOM,TOP pixels"},
         BadInvocation{"SimWithAnUnknownOption", {"sim", "--fast"}, 2, "unknown option '--fast'"},
         BadInvocation{
             "CheckWithAnUnknownOption", {"check", "--fast"}, 2, "unknown option '--fast'"},
@@ -324,6 +334,23 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       "huge_number.json: broken JSON: number overflow parsing '1e400'"}),
     [](const testing::TestParamInfo<BadInvocation>& info) { return std::string(info.param.what); });
+
+// --help on the game and on every command prints the usage on stdout and succeeds.
+TEST(TriformHelp, EveryCommandPrintsItsUsageAndExitsZero) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"},
+                                               {"sim", "--help"},
+                                               {"bot", "--help"},
+                                               {"check", "--help"},
+                                               {"bake", "-h"},
+                                               {"--scene", "1", "--help"}}) {
+        const CommandResult r = run_triform(args);
+        EXPECT_EQ(r.exit_code, 0) << testing::PrintToString(args) << r.err;
+        EXPECT_NE(r.out.find("usage:"), std::string::npos) << testing::PrintToString(args);
+        EXPECT_NE(r.out.find("triform sim"), std::string::npos) << testing::PrintToString(args);
+        EXPECT_EQ(r.err, "") << testing::PrintToString(args);
+    }
+}
 
 // Two runs of the same script step the same game: every hash --hash-every prints is equal.
 TEST(TriformSim, TwoRunsOfTheWalkthroughAndOfTheAiYardGiveTheSameHashes) {
