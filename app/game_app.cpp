@@ -2,20 +2,12 @@
 
 #include <cstdlib>
 
-#include "app/demo/demo_panel.h"
-#include "app/demo/demo_types.h"
-#include "game/game_types.h"
-#include "platform/ads/ads_module.h"
-#include "platform/anim/animation_system.h"
+#include "app/game_modules.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
-#include "platform/nav/nav_module.h"
-#include "platform/physics/physics_module.h"
-#include "platform/render/render_module.h"
 #include "platform/store/current_store.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
-#include "platform/ui/ui_module.h"
 
 #ifndef TRIFORM_DEFAULT_CONTENT_DIR
 #define TRIFORM_DEFAULT_CONTENT_DIR "content"
@@ -25,18 +17,6 @@
 #endif
 
 namespace triform {
-
-void register_all_types() {
-    register_ui_types();
-    register_render_types();
-    register_physics_types();
-    register_anim_types();
-    register_audio_types();
-    register_nav_types();
-    register_game_types();
-    register_demo_types();
-    register_type<DemoPanel>("DemoPanel");
-}
 
 GameApp::GameApp(GameOptions options) : options_(std::move(options)) {}
 
@@ -69,17 +49,11 @@ bool GameApp::init(std::vector<std::string>& errors) {
     register_all_types();
     const std::filesystem::path content_dir =
         options_.content_dir.empty() ? default_content_dir() : options_.content_dir;
-    install_ui(engine_);
-    install_render(engine_);
-    install_physics(engine_);
-    install_animation(engine_);
     // The content's own sounds; a content folder without any (a test's) uses the build's.
     std::error_code no_sounds;
     const std::filesystem::path sounds =
         std::filesystem::is_directory(content_dir / "sounds", no_sounds) ? content_dir / "sounds"
                                                                          : default_sounds_dir();
-    install_audio(engine_, options_.want_audio_device, sounds);
-    install_navigation(engine_);
     content_ = ContentCatalog::open(content_dir, errors);
     if (!content_) {
         errors.push_back("content folder: " + content_dir.string());
@@ -92,7 +66,11 @@ bool GameApp::init(std::vector<std::string>& errors) {
     for (const std::string& e : setting_errors) {
         errors.push_back(e);
     }
-    install_ads(engine_, settings_);  // the local test provider: no ad network is contacted
+    // The local test provider: no ad network is contacted.
+    ads_ = std::make_unique<TestAdsProvider>(TestAdsConfig::from_settings(settings_),
+                                             [this] { return engine_.time().unscaled_time; });
+    install_game_modules(engine_, *ads_,
+                         {.audio_device = options_.want_audio_device, .sounds_dir = sounds});
 
     if (options_.fresh_store) {
         store_ = std::make_unique<MemoryStore>();

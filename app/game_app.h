@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/test_ads_provider.h"
 #include "platform/app/app_services.h"
 #include "platform/app/settings.h"
 #include "platform/content/content_catalog.h"
@@ -55,9 +56,7 @@ class GameApp {
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<AppServices> app_services_;
     std::unique_ptr<ContentCatalog> content_;
+    std::unique_ptr<TestAdsProvider> ads_;
 };
-
-// Registers every component type of the platform and the game. Safe to call twice.
-void register_all_types();
 
 }  // namespace triform

@@ -86,10 +86,6 @@ struct Enemy {
 };
 
 // The game's shared flags at their level-start values: Robot form, on land, no jump.
-void reset_shared_flags() {
-    TypeRegistry::instance().reset_class_wide_fields(TypeRegistry::Reset::Everything);
-}
-
 glm::quat facing_player(const glm::vec3& position) {
     return look_rotation(glm::normalize(glm::vec3(-position.x, 0.0f, -position.z)));
 }
@@ -100,9 +96,6 @@ class Arena {
   public:
     explicit Arena(Setup setup) : setup_(setup) {
         log::set_console_enabled(false);
-        register_render_types();
-        reset_shared_flags();
-        install_render(engine_);
         if (game_.content() == nullptr) {
             error_ = "content did not open: " + game_.content_error();
             return;
@@ -135,7 +128,6 @@ class Arena {
     }
     ~Arena() {
         engine_.unload_scene();  // behaviours end before the shared flags are reset
-        reset_shared_flags();
     }
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;

@@ -28,6 +28,7 @@ class GameFixture : public testing::Test {
     Input& input() { return game_.input(); }
     MemoryStore& store() { return game_.store(); }
     Settings& settings() { return game_.settings(); }
+    TestAdsProvider& ads() { return game_.ads(); }
 
     SceneObject& create(std::string name, SceneObject* parent = nullptr) {
         return scene_->create_object(std::move(name), parent);

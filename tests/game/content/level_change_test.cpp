@@ -49,11 +49,7 @@ float ground_distance(glm::vec3 a, glm::vec3 b) {
 
 class LevelChange : public GameFixture {
   protected:
-    LevelChange() {
-        register_render_types();
-        install_render(engine());
-        log::set_console_enabled(false);
-    }
+    LevelChange() { log::set_console_enabled(false); }
     ~LevelChange() override {
         engine().unload_scene();
         engine().set_time_scale(1.0f);

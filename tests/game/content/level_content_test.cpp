@@ -66,10 +66,7 @@ constexpr double kIntroSeconds = 8.6;
 
 class LevelContent : public GameFixture, public testing::WithParamInterface<const char*> {
   protected:
-    LevelContent() {
-        register_render_types();
-        install_render(engine());
-    }
+    LevelContent() {}
 
     void load_level() {
         std::vector<std::string> errors;
@@ -555,7 +552,6 @@ TEST(PatrollingEnemy, WalksItsRouteAndStopsWhenItDies) {
     struct Level3 : GameFixture {
         void TestBody() override {}
     } game;
-    register_render_types();
     game.load_scene("3");
     game.step_seconds(kIntroSeconds + 0.5);
     Button* close = game.find("PlayerRig/level/PanelsCanvas/InstructionsPanel/Box/CloseButton")
@@ -625,10 +621,7 @@ struct ZoomTurnCase {
 
 class LevelZoomTurn : public GameFixture, public testing::WithParamInterface<ZoomTurnCase> {
   protected:
-    LevelZoomTurn() {
-        register_render_types();
-        install_render(engine());
-    }
+    LevelZoomTurn() {}
     // The body's turn about its own up axis since `rest`, in degrees.
     static float turn_since(const glm::quat& rest, const SceneObject& body) {
         const glm::quat d = glm::inverse(rest) * body.local_rotation();

@@ -21,11 +21,7 @@ constexpr const char* kRobotPath = "PlayerRig/level/TransformController/Robot";
 
 class LevelRadarTest : public GameFixture {
   protected:
-    LevelRadarTest() {
-        register_render_types();
-        install_render(engine());
-        input().set_screen_size({1280, 720});
-    }
+    LevelRadarTest() { input().set_screen_size({1280, 720}); }
     // Enemies the radar should show from where the Robot stands, by world geometry: within
     // the range, and inside the circle less half a marker (all in world units).
     int expected_markers(const RadarSystem& radar) {

@@ -75,12 +75,7 @@ struct EnemyShot {
 
 class SceneOneCombat : public GameFixture {
   protected:
-    SceneOneCombat() : ads_(TestAdsConfig{}, [this] { return engine().time().unscaled_time; }) {
-        register_render_types();
-        install_render(engine());
-        install_ads(engine(), ads_);  // before the level's scene is made: it gets the pump
-        log::set_console_enabled(false);
-    }
+    SceneOneCombat() { log::set_console_enabled(false); }
     ~SceneOneCombat() override {
         engine().unload_scene();  // the level's ads handles end before their provider
         engine().set_time_scale(1.0f);
@@ -234,7 +229,7 @@ class SceneOneCombat : public GameFixture {
         EXPECT_FALSE(below_rig("TransformController/Robot/RobotCanvas")->active_self());
     }
 
-    TestAdsProvider ads_;
+    TestAdsProvider& ads_ = ads();  // the game's own
     std::vector<EnemyShot> shots_;
     std::vector<double> deaths_;
     bool was_dead_ = false;

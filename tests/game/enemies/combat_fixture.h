@@ -26,7 +26,6 @@ namespace triform {
 class CombatFixture : public GameFixture {
   protected:
     CombatFixture() {
-        register_render_types();
         std::vector<std::string> errors;
         content_ =
             ContentCatalog::open(std::string(TRIFORM_TEST_DATA_DIR) + "/game/combat", errors);

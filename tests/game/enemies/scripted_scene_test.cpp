@@ -13,10 +13,7 @@ namespace {
 
 class ScriptedSceneTest : public GameFixture {
   protected:
-    ScriptedSceneTest() {
-        register_render_types();
-        install_render(engine());
-    }
+    ScriptedSceneTest() {}
     int copies_of(std::string_view name) {
         int count = 0;
         for (SceneObject* root : scene().roots()) {

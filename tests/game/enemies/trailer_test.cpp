@@ -25,8 +25,6 @@ constexpr const char* kShot = "Showcase Bullet(Clone)";
 class ShowcaseTest : public GameFixture {
   protected:
     ShowcaseTest() {
-        register_render_types();  // the shot and the menu scene draw
-        install_render(engine());
         SceneObject& director_object = create("Director");
         director = &director_object.add_component<trailorScript>();
         director->bullet = TemplateRef{"Showcase Bullet"};

@@ -32,10 +32,7 @@ std::vector<std::string> drain_texts() {
 
 class AdsTest : public GameFixture {
   protected:
-    AdsTest() : provider_(TestAdsConfig{}, [this] { return engine().time().unscaled_time; }) {
-        install_ads(engine(), provider_);
-        // The fixture's scene was made before the ads were installed.
-        scene().add_system(std::make_unique<AdsPumpSystem>(engine(), scene()));
+    AdsTest() {
         settings().set("rewarded_game_id", "3456789");
         settings().set("interstitial_unit_id", "unit/inter");
         settings().set("banner_unit_id", "unit/banner");
@@ -71,7 +68,7 @@ class AdsTest : public GameFixture {
         log::clear_recorded();
     }
 
-    TestAdsProvider provider_;
+    TestAdsProvider& provider_ = ads();  // the game's own
     RewardedVideoAds* rewarded_ = nullptr;
     InterstitialAds* interstitials_ = nullptr;
     Shop* shop_ = nullptr;

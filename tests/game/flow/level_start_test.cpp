@@ -111,7 +111,6 @@ TEST_F(LevelIntro, CheckNamesEveryObjectOfTheLevelContractThatIsMissing) {
     EXPECT_NE(all.find("welldonepanel"), std::string::npos) << "level 4 waits on its panel";
 
     // The build's own levels hold the whole contract.
-    register_render_types();
     for (const char* name : {"1", "4", "9"}) {
         SCOPED_TRACE(name);
         engine().unload_scene();
@@ -169,10 +168,7 @@ TEST_F(LevelIntro, IntroWithoutOptionalEffectsStillOpensThePlayArea) {
 // the game behind its instructions.
 class LevelOneIntro : public GameFixture {
   protected:
-    LevelOneIntro() {
-        register_render_types();
-        install_render(engine());
-    }
+    LevelOneIntro() {}
     ~LevelOneIntro() override { engine().unload_scene(); }
 };
 

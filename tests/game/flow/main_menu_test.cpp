@@ -33,7 +33,6 @@ constexpr std::string_view kLevels = "MenuCanvas/LevelSelection/Levels";
 // The build's menu scene, on whatever store the test gives it.
 class HomeScene : public GameFixture {
   protected:
-    HomeScene() { register_render_types(); }
     ~HomeScene() override { engine().unload_scene(); }
 
     void open_home() {
@@ -271,9 +270,7 @@ TEST_F(HomeScene, BrokenLevelEntriesAreReportedWithFileAndField) {
 // A menu built in code over the small test build, which holds the scenes "2" and "4".
 class LevelLoading : public GameFixture {
   protected:
-    LevelLoading() : ads_(TestAdsConfig{}, [this] { return engine().time().unscaled_time; }) {
-        install_ads(engine(), ads_);
-    }
+    LevelLoading() {}
     void SetUp() override {
         std::vector<std::string> errors;
         flow_content_ = ContentCatalog::open(TRIFORM_TEST_DATA_DIR "/game/flow", errors);
@@ -301,7 +298,7 @@ class LevelLoading : public GameFixture {
     std::string active_scene() { return engine().service<AppServices>()->active_scene_name(); }
 
     SceneObject* loading_ = nullptr;
-    TestAdsProvider ads_;
+    TestAdsProvider& ads_ = ads();  // the game's own
 
   private:
     std::unique_ptr<ContentCatalog> flow_content_;

@@ -416,10 +416,7 @@ TEST_F(PlayerDeathTest, NoRegenerationWithoutTheItem) {
 // Level 1 as the content builds it: enemy bullets reaching the Robot drain its bar.
 class LevelOneHealthTest : public GameFixture {
   protected:
-    LevelOneHealthTest() {
-        register_render_types();
-        install_render(engine());
-    }
+    LevelOneHealthTest() {}
     void TearDown() override {
         Audio::set_paused(false);
         engine().set_time_scale(1.0f);

@@ -24,8 +24,6 @@ namespace {
 
 class ShopTest : public GameFixture {
   protected:
-    void SetUp() override { register_render_types(); }
-
     // The level around the shop; the store is filled before calling.
     void open_shop() {
         SceneObject& level = create("level");

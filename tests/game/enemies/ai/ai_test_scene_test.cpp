@@ -29,11 +29,7 @@ float ground_distance(const glm::vec3& a, const glm::vec3& b) {
 
 class AiTestScene : public GameFixture {
   protected:
-    AiTestScene() {
-        log::set_console_enabled(false);
-        register_render_types();
-        install_render(engine());
-    }
+    AiTestScene() { log::set_console_enabled(false); }
     void load() {
         log::drain_recorded();
         load_scene("AI Test");
