@@ -9,10 +9,16 @@
 option(TRIFORM_PCH "Precompile the heavy third-party headers" ON)
 
 if(TRIFORM_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC 12 raises its flow-based string warnings inside the standard library's inlined code
-    # (known false positives on `std::string` concatenation); a file built against a
-    # precompiled header no longer sees those lines as system code, so they would stop the
-    # -Werror build on correct code.
+    # GCC 12's flow-based warnings fire inside the standard library's inlined string copy
+    # wherever a temporary std::string is moved into a vector (`problems.push_back(a + b)`):
+    # known false positives such as "forming offset [32, 49] is out of the bounds [0, 32]" in
+    # char_traits.h. Without a precompiled header that code counts as a system header and
+    # stays quiet; against one it does not, so the -Werror build would stop on correct code in
+    # any file with the pattern (seven today, in four libraries and a test fixture), which is
+    # why this is not scoped to files. All four go together: GCC reports one of them per
+    # statement, so with -Warray-bounds alone turned off the same lines fail on
+    # -Wstringop-overread instead (tried on a full build). Builds without precompiled headers
+    # (TRIFORM_PCH=OFF) and other compilers keep all four.
     list(APPEND TRIFORM_WARNINGS -Wno-array-bounds -Wno-restrict -Wno-stringop-overflow
         -Wno-stringop-overread)
 endif()
