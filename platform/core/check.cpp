@@ -6,13 +6,17 @@ namespace triform {
 namespace {
 
 CheckHook& hook() {
-    static CheckHook instance = [](std::string_view expression, std::string_view file, int line) {
-        log::error("check failed: {} ({}:{})", expression, file, line);
-    };
+    static CheckHook instance = logging_check_hook();
     return instance;
 }
 
 }  // namespace
+
+CheckHook logging_check_hook() {
+    return [](std::string_view expression, std::string_view file, int line) {
+        log::error("check failed: {} ({}:{})", expression, file, line);
+    };
+}
 
 CheckHook set_check_hook(CheckHook next) {
     CheckHook previous = std::move(hook());

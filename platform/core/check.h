@@ -10,6 +10,8 @@ using CheckHook = std::function<void(std::string_view expression, std::string_vi
 
 // Replaces the hook; returns the previous one. The default hook logs an error.
 CheckHook set_check_hook(CheckHook hook);
+// The game's hook: logs "check failed: <expression> (<file>:<line>)" as an error.
+CheckHook logging_check_hook();
 void check_failed(std::string_view expression, std::string_view file, int line);
 
 }  // namespace triform

@@ -122,15 +122,26 @@ Ref<T>& Ref<T>::operator=(T* component) {
 
 }  // namespace triform
 
+#include <memory>
+
 #include "platform/core/check.h"
+#include "platform/core/stand_in.h"
 
 namespace triform {
 
 template <typename T>
 T* Ref<T>::operator->() const {
     T* component = get();
-    TRIFORM_CHECK(component != nullptr);
-    return component;
+    if (TRIFORM_CHECK(component != nullptr)) {
+        return component;
+    }
+    // The call goes to a stand-in of the type, outside every scene, instead of to null.
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        return static_cast<T*>(
+            &stand_in_component(typeid(T), [] { return std::make_unique<T>(); }));
+    } else {
+        return nullptr;  // no stand-in can be made of an abstract type
+    }
 }
 
 }  // namespace triform

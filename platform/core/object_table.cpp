@@ -3,6 +3,7 @@
 #include "platform/core/check.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/stand_in.h"
 
 namespace triform {
 namespace {
@@ -70,8 +71,10 @@ ObjectRef::ObjectRef(const SceneObject* object)
 
 SceneObject* ObjectRef::operator->() const {
     SceneObject* object = get();
-    TRIFORM_CHECK(object != nullptr);
-    return object;
+    if (TRIFORM_CHECK(object != nullptr)) {
+        return object;
+    }
+    return &stand_in_object();  // the call changes nothing the game sees
 }
 
 }  // namespace triform
