@@ -43,6 +43,7 @@ struct ParsedArgs {
     std::optional<double> seconds;
     std::optional<double> dt;
     double speed = 1.0;
+    long draw_every = 1;
     long hash_every = 0;
     bool quiet_log = true;
     bool bot = false;
@@ -131,6 +132,12 @@ ParsedArgs parse(const std::vector<std::string>& args) {
             if (p.error.empty() && p.speed < 0) {
                 p.error = "--speed needs 0 (unpaced) or more";
             }
+        } else if (a == "--draw-every") {
+            const double n = number();
+            if (p.error.empty() && (!(n >= 1) || n > 1e6 || n != std::floor(n))) {
+                p.error = "--draw-every needs a whole number of frames from 1";
+            }
+            p.draw_every = p.error.empty() ? static_cast<long>(n) : 1;
         } else if (a == "--hash-every") {
             const double n = number();
             if (p.error.empty() && (!(n >= 1) || n > 1e9 || n != std::floor(n))) {
@@ -309,10 +316,14 @@ bool read_script(const ParsedArgs& p, const char* command, nlohmann::json& scrip
 void print_usage(std::ostream& out) {
     out << "usage:\n"
            "  triform [--scene NAME | --scene-file FILE] [--store FILE]\n"
-           "          [--size WxH] [--safe-area phone|L,R,B,T] [--script FILE [--speed X]]\n"
+           "          [--size WxH] [--safe-area phone|L,R,B,T]
+           "
+           "          [--script FILE [--speed X] [--draw-every N]]
+           "
            "                          play the game in a window (headless without a display);\n"
            "                          a script plays its actions in the window at X times real\n"
-           "                          time (0 = as fast as frames go) and closes it at its end\n"
+           "                          time (0 = as fast as frames go), drawing every N-th frame\n"
+           "                          (default 1), and closes the window at its end\n"
            "  triform sim [--scene NAME | --scene-file FILE [--scene-name NAME]] [--script FILE]\n"
            "              [--store FILE]\n"
            "              [--seconds S] [--dt SECONDS] [--hash-every N] [--log]\n"
@@ -629,7 +640,7 @@ int run_play_command(const std::vector<std::string>& args) {
         if (!runner.begin(script)) {
             return 2;
         }
-        return window->run_script(runner, p.speed);
+        return window->run_script(runner, p.speed, p.draw_every);
     }
     if (window) {
         std::unique_ptr<BotPlayer> bot;

@@ -429,7 +429,7 @@ int WindowApp::run() {
     return 0;
 }
 
-int WindowApp::run_script(SimRunner& runner, double speed) {
+int WindowApp::run_script(SimRunner& runner, double speed, long draw_every) {
     Engine& engine = game_.engine();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 started = SDL_GetPerformanceCounter();
@@ -448,7 +448,11 @@ int WindowApp::run_script(SimRunner& runner, double speed) {
         engine.step(static_cast<float>(frame));
         runner.frame_done();
         game_seconds += frame;
-        draw_frame();
+        // Drawing is what costs on a software renderer; a test that reads only the game's
+        // state draws one frame in N (a requested screenshot waits for the next drawn one).
+        if (engine.time().frame % draw_every == 0) {
+            draw_frame();
+        }
         if (speed > 0.0) {
             // Wait for the clock to catch up with the script's game time.
             const double real =

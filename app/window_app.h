@@ -43,9 +43,9 @@ class WindowApp {
     void set_before_frame(std::function<void(double)> hook) { before_frame_ = std::move(hook); }
     // Plays a runner script in the window: its actions at their game times, at its fixed frame
     // time, alongside the player's own input; the window closes at the script's end. `speed`
-    // paces game time against the clock (1 = real time, 2 = twice as fast, 0 = unpaced).
-    // Returns 2 when an action fails.
-    int run_script(SimRunner& runner, double speed);
+    // paces game time against the clock (1 = real time, 2 = twice as fast, 0 = unpaced);
+    // every `draw_every`-th frame is drawn. Returns 2 when an action fails.
+    int run_script(SimRunner& runner, double speed, long draw_every = 1);
 
     // Turns one SDL event into input, window or app changes (public for the frame loop's
     // tests and tools that feed events).

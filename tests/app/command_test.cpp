@@ -325,6 +325,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInvocation{"OptionWithoutValue", {"sim", "--scene"}, 2, "--scene needs a value"},
         BadInvocation{
             "NumberOptionWithText", {"sim", "--seconds", "soon"}, 2, "--seconds needs a number"},
+        BadInvocation{"DrawingFewerThanEveryFrame",
+                      {"sim", "--draw-every", "0.5"},
+                      2,
+                      "--draw-every needs a whole number of frames from 1"},
         BadInvocation{"UnreadableScript",
                       {"sim", "--script", "/nonexistent/script.json"},
                       2,

@@ -452,9 +452,9 @@ TEST_F(LakeWindowTest, TheSharkButtonClimbDiveAndFireByXEvents) {
 namespace {
 
 // `triform --script` plays a runner script in the real window (on a virtual display): the
-// walk-through the headless runner plays, from the menu to level 2's unlock, here drawn frame
-// by frame, unpaced (in a small window, to keep the software renderer quick), with the same
-// state at every step.
+// walk-through the headless runner plays, from the menu to level 2's unlock, here in the
+// window's own loop, unpaced, with the same state at every step. Only the state is read, so
+// the window draws one frame in ten (in a small window) to keep the software renderer quick.
 TEST(WindowScriptTest, PlaysTheWalkthroughInTheWindowAndClosesAtTheEnd) {
     if (!have_tool("xvfb-run")) {
         GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps.sh)";
@@ -467,9 +467,9 @@ TEST(WindowScriptTest, PlaysTheWalkthroughInTheWindowAndClosesAtTheEnd) {
     const std::string command =
         "xvfb-run -a -n " + std::to_string(100 + (getpid() + 400) % 800) +
         " -s '-screen 0 1280x720x24' " + std::string(TRIFORM_BINARY_DIR) +
-        "/app/triform --size 480x270 --speed 0 --script " + single_quoted(script) + " --store " +
-        single_quoted((dir / "store.db").string()) + " > " + single_quoted((dir / "out").string()) +
-        " 2> " + single_quoted((dir / "err").string());
+        "/app/triform --size 480x270 --speed 0 --draw-every 10 --script " + single_quoted(script) +
+        " --store " + single_quoted((dir / "store.db").string()) + " > " +
+        single_quoted((dir / "out").string()) + " 2> " + single_quoted((dir / "err").string());
     ASSERT_EQ(std::system(command.c_str()), 0) << read_all(dir / "err");
     const std::string err = read_all(dir / "err");
     EXPECT_NE(err.find("window 480x270"), std::string::npos) << err;
