@@ -316,10 +316,8 @@ bool read_script(const ParsedArgs& p, const char* command, nlohmann::json& scrip
 void print_usage(std::ostream& out) {
     out << "usage:\n"
            "  triform [--scene NAME | --scene-file FILE] [--store FILE]\n"
-           "          [--size WxH] [--safe-area phone|L,R,B,T]
-           "
-           "          [--script FILE [--speed X] [--draw-every N]]
-           "
+           "          [--size WxH] [--safe-area phone|L,R,B,T]\n"
+           "          [--script FILE [--speed X] [--draw-every N]]\n"
            "                          play the game in a window (headless without a display);\n"
            "                          a script plays its actions in the window at X times real\n"
            "                          time (0 = as fast as frames go), drawing every N-th frame\n"
