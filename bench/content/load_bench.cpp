@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
 #include "platform/content/content_catalog.h"
 #include "platform/core/log.h"
 #include "platform/nav/navigation_system.h"
-#include "platform/render/render_module.h"
 #include "tests/support/headless_game.h"
 
 namespace triform {
@@ -22,9 +20,7 @@ namespace {
 
 void BM_LoadScene(benchmark::State& state, const std::string& scene) {
     log::set_console_enabled(false);
-    register_all_types();  // the game app's: renderers and the demo's types too
-    HeadlessGame game;
-    install_render(game.engine());
+    HeadlessGame game;  // every type and module the game has
     if (game.content() == nullptr) {
         state.SkipWithError(game.content_error().c_str());
         return;

@@ -19,6 +19,7 @@
 #include "platform/ui/layout_check.h"
 #include "platform/ui/screen_element.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "support/game_fixture.h"
 
@@ -35,8 +36,6 @@ constexpr const char* kForms = "PlayerRig/level/TransformController";
 class LayoutCheck : public GameFixture {
   protected:
     LayoutCheck() {
-        register_render_types();
-        install_render(engine());
         log::set_console_enabled(false);
         font_ = render::FontAtlas::load(render::default_font_path());
     }
