@@ -23,6 +23,7 @@
 #include "platform/render/camera_component.h"
 #include "platform/store/current_store.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 
 namespace triform {
 
@@ -193,7 +194,13 @@ void General::Rateus() {
         log::error("General: Rateus needs the settings and app services");
         return;
     }
-    app->open_url(settings->get(kStorePageSetting));
+    const std::string url = settings->get(kStorePageSetting);
+    if (!app->open_url(url)) {
+        log::info("General: no web browser could open {}", url);
+        if (auto* ui = scene().system<UiSystem>()) {
+            ui->show_notice("No web browser could be opened");
+        }
+    }
 }
 
 void General::later() {

@@ -13,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/store/current_store.h"
+#include "platform/ui/ui_system.h"
 
 namespace triform {
 
@@ -117,7 +118,14 @@ void MainMenuScript::open_setting_page(std::string_view setting) {
         log::error("MainMenuScript: no \"{}\" setting to open", setting);
         return;
     }
-    app->open_url(settings->get(setting));
+    const std::string url = settings->get(setting);
+    if (!app->open_url(url)) {
+        // Say so on the screen too: a button that does nothing looks broken.
+        log::info("MainMenuScript: no web browser could open {}", url);
+        if (auto* ui = scene().system<UiSystem>()) {
+            ui->show_notice("No web browser could be opened");
+        }
+    }
 }
 
 }  // namespace triform

@@ -252,6 +252,16 @@ Button* UiSystem::button_at(glm::vec2 pixel, const UiScreen& screen) const {
     return nullptr;
 }
 
+void UiSystem::show_notice(std::string text, double seconds) {
+    notice_ = std::move(text);
+    notice_until_ = scene_.engine().time().unscaled_time + seconds;
+}
+
+const std::string& UiSystem::notice() const {
+    static const std::string none;
+    return scene_.engine().time().unscaled_time < notice_until_ ? notice_ : none;
+}
+
 bool UiSystem::covered_by_canvas(const PixelRect& rect, const UiScreen& screen) const {
     std::vector<UiNode> nodes;
     for (const Canvas* canvas : visible_canvases(scene_)) {
@@ -294,6 +304,26 @@ void UiSystem::build_draw_list(const UiScreen& screen, std::vector<UiDrawCommand
         }
     }
     out.insert(out.end(), overlay_.commands().begin(), overlay_.commands().end());
+    if (const std::string& text = notice(); !text.empty()) {
+        // Laid out like a 1280x720 canvas element: 720 x 64 above the bottom of the safe area.
+        const PixelRect safe = screen.safe();
+        const float scale =
+            reference_scale({1280.0f, 720.0f}, safe.size, ScreenMatchMode::Expand, 0.0f);
+        UiDrawCommand box;
+        box.quad.rect.size = glm::vec2(720.0f, 64.0f) * scale;
+        box.quad.rect.min = {safe.center().x - box.quad.rect.size.x * 0.5f,
+                             safe.min.y + 150.0f * scale};
+        box.quad.color = {0.0f, 0.0f, 0.0f, 0.8f};
+        out.push_back(box);
+        UiDrawCommand label;
+        label.kind = UiDrawKind::Text;
+        label.text.text = text;
+        label.text.rect = box.quad.rect;
+        label.text.pixel_size = 26.0f * scale;
+        label.text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        label.text.alignment = TextAlignment::Center;
+        out.push_back(std::move(label));
+    }
 }
 
 }  // namespace triform

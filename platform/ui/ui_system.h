@@ -10,6 +10,7 @@
 // pointers (an Image or Text with raycastTarget, or a Button) decides, and the press goes to
 // the nearest enabled Button on it or above it, if that button accepts input.
 #include <glm/vec2.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/core/object_ref.h"
@@ -51,6 +52,12 @@ class UiSystem : public SceneSystem {
 
     Overlay& overlay() { return overlay_; }
 
+    // A short message along the bottom of the screen for `seconds` of real time, above every
+    // canvas ("No web browser could be opened"). A new one replaces the one showing.
+    void show_notice(std::string text, double seconds = 2.5);
+    // The message showing now, or empty.
+    const std::string& notice() const;
+
     // Lifts `finger` at `position` once this frame is over, so a press and its release land
     // in two frames (the runner's taps).
     void release_after_frame(Input& input, int finger, glm::vec2 position);
@@ -77,6 +84,8 @@ class UiSystem : public SceneSystem {
     std::vector<Press> presses_;
     std::vector<PendingRelease> pending_releases_;
     Overlay overlay_;
+    std::string notice_;
+    double notice_until_ = 0.0;
 };
 
 }  // namespace triform

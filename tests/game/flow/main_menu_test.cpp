@@ -2,6 +2,8 @@
 // loading a level behind an interstitial in game time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 #include <filesystem>
 #include <set>
@@ -16,6 +18,7 @@
 #include "platform/ads/ads_module.h"
 #include "platform/app/app_services.h"
 #include "platform/content/content_catalog.h"
+#include "platform/core/log.h"
 #include "platform/render/render_module.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/button.h"
@@ -131,6 +134,42 @@ TEST_F(HomeScene, PrivacyLinkRateAndMoreOpenTheirSettingsPages) {
     EXPECT_EQ(opened,
               (std::vector<std::string>{"https://example.com/privacy", "https://example.com/store",
                                         "https://example.com/more"}));
+}
+
+// Without a browser each web button still answers: a message on the screen and a log line.
+TEST_F(HomeScene, AWebButtonWithoutABrowserSaysSoOnTheScreenAndInTheLog) {
+    engine().service<AppServices>()->set_url_launcher([](const std::string&) { return false; });
+    settings().set("privacy_policy", "https://example.com/privacy");
+    settings().set("store_page", "https://example.com/store");
+    settings().set("more_games_page", "https://example.com/more");
+    open_home();
+    UiSystem& ui = *scene().system<UiSystem>();
+    const std::pair<const char*, const char*> buttons[] = {
+        {"MenuCanvas/PrivacyPanel/Box/PolicyButton", "https://example.com/privacy"},
+        {"MenuCanvas/RateButton", "https://example.com/store"},
+        {"MenuCanvas/MoreGamesButton", "https://example.com/more"},
+    };
+    for (const auto& [path, url] : buttons) {
+        if (std::string(path) == "MenuCanvas/RateButton") {
+            click(kOkButton);
+        }
+        step_seconds(3.0);
+        ASSERT_EQ(ui.notice(), "") << "the last message has gone";
+        log::clear_recorded();
+        click(path);
+        EXPECT_EQ(ui.notice(), "No web browser could be opened") << path;
+        std::vector<UiDrawCommand> list;
+        ui.build_draw_list(UiScreen(1280, 720), list);
+        EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const UiDrawCommand& c) {
+            return c.kind == UiDrawKind::Text && c.text.text == "No web browser could be opened";
+        })) << path;
+        bool logged = false;
+        for (const log::Line& line : log::drain_recorded()) {
+            logged = logged || line.text.find(std::string("no web browser could open ") + url) !=
+                                   std::string::npos;
+        }
+        EXPECT_TRUE(logged) << path;
+    }
 }
 
 TEST_F(HomeScene, LocksFollowTheStoredLevel) {
