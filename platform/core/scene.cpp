@@ -28,6 +28,8 @@ Scene::~Scene() {
     }
     // Systems go before objects so that their teardown still finds the world it drew on.
     frame_list_.clear();
+    physics_step_list_.clear();
+    late_frame_list_.clear();
     first_frame_list_.clear();
     objects_.clear();
     systems_.clear();
@@ -191,11 +193,20 @@ void Scene::destroy_now(SceneObject& object) {
                 invokes_.cancel_all(*behaviour);
             }
             if (c.in_frame_list_) {
-                auto it = std::find(frame_list_.begin(), frame_list_.end(), &c);
-                if (it != frame_list_.end()) {
-                    *it = nullptr;
-                    frame_list_dirty_ = true;
+                auto strike = [&c](std::vector<Component*>& list) {
+                    auto it = std::find(list.begin(), list.end(), &c);
+                    if (it != list.end()) {
+                        *it = nullptr;
+                    }
+                };
+                strike(frame_list_);
+                if ((c.calls_ & Component::kPhysicsStepCall) != 0) {
+                    strike(physics_step_list_);
                 }
+                if ((c.calls_ & Component::kLateFrameCall) != 0) {
+                    strike(late_frame_list_);
+                }
+                frame_list_dirty_ = true;
                 c.in_frame_list_ = false;
             }
             if (c.awaiting_first_frame_) {
@@ -236,6 +247,12 @@ void Scene::enlist(Component& component) {
     if (!component.in_frame_list_) {
         component.in_frame_list_ = true;
         frame_list_.push_back(&component);
+        if ((component.calls_ & Component::kPhysicsStepCall) != 0) {
+            physics_step_list_.push_back(&component);
+        }
+        if ((component.calls_ & Component::kLateFrameCall) != 0) {
+            late_frame_list_.push_back(&component);
+        }
     }
     if (!component.started_ && !component.awaiting_first_frame_) {
         component.awaiting_first_frame_ = true;
@@ -380,11 +397,10 @@ void Scene::run_first_frames() {
 }
 
 void Scene::run_physics_step(float step_seconds) {
-    const std::size_t count = frame_list_.size();
+    const std::size_t count = physics_step_list_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = frame_list_[i];
-        if (c != nullptr && (c->calls_ & Component::kPhysicsStepCall) != 0 && c->runnable_ &&
-            c->started_) {
+        Component* c = physics_step_list_[i];
+        if (c != nullptr && c->runnable_ && c->started_) {
             c->on_physics_step();
         }
     }
@@ -434,11 +450,10 @@ void Scene::run_after_frame(float delta_seconds) {
 }
 
 void Scene::run_late_frames() {
-    const std::size_t count = frame_list_.size();
+    const std::size_t count = late_frame_list_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = frame_list_[i];
-        if (c != nullptr && (c->calls_ & Component::kLateFrameCall) != 0 && c->runnable_ &&
-            c->started_) {
+        Component* c = late_frame_list_[i];
+        if (c != nullptr && c->runnable_ && c->started_) {
             c->on_late_frame();
         }
     }
@@ -481,8 +496,9 @@ void Scene::compact_frame_list() {
     if (!frame_list_dirty_) {
         return;
     }
-    frame_list_.erase(std::remove(frame_list_.begin(), frame_list_.end(), nullptr),
-                      frame_list_.end());
+    for (std::vector<Component*>* list : {&frame_list_, &physics_step_list_, &late_frame_list_}) {
+        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    }
     frame_list_dirty_ = false;
 }
 

@@ -116,7 +116,10 @@ class Scene {
     int building_spawn_ = 0;
     std::vector<std::unique_ptr<SceneObject>> objects_;  // owner of every object
     std::vector<ObjectId> roots_;
-    std::vector<Component*> frame_list_;        // components with frame calls; null = removed
+    std::vector<Component*> frame_list_;  // components with frame calls; null = removed
+    // The same components, in the same order, by the calls they have: a pass walks only those.
+    std::vector<Component*> physics_step_list_;
+    std::vector<Component*> late_frame_list_;
     std::vector<Component*> first_frame_list_;  // enabled but not started yet; null = removed
     bool frame_list_dirty_ = false;
     struct DelayedDestroy {

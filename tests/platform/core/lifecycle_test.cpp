@@ -154,6 +154,34 @@ TEST_F(CoreFixture, DestroyRunsDisabledThenDestroyedAtEndOfFrame) {
                                        "c.disabled", "p.destroyed", "c.destroyed"));
 }
 
+// Each pass walks only the components with its call, in the order they came: a behaviour
+// with frame calls only sits between two with every call, the first is destroyed, a new one
+// is created; physics and late calls reach exactly the living ones, in order.
+TEST_F(CoreFixture, PhysicsAndLateCallsReachTheLivingInTheOrderTheyCame) {
+    struct FrameOnly : Behaviour {
+        CoreFixture* fixture;
+        explicit FrameOnly(CoreFixture* owner, std::string) : fixture(owner) {}
+        void on_frame() override { fixture->journal_add("f.frame"); }
+    };
+    auto& a = add<Recorder>(create("A"), "a");
+    add<FrameOnly>(create("F"), "f");
+    auto& b = add<Recorder>(create("B"), "b");
+    a.record_physics = true;
+    b.record_physics = true;
+    start();
+    step(0.02f);
+    clear_journal();
+    scene().destroy(a.object());
+    step(0.02f);  // A goes at the end of this frame
+    auto& c = add<Recorder>(create("C"), "c");
+    c.record_physics = true;
+    step(0.02f);
+    clear_journal();
+    step(0.02f);
+    EXPECT_THAT(journal(), ElementsAre("b.physics", "c.physics", "f.frame", "b.frame", "c.frame",
+                                       "b.late", "c.late"));
+}
+
 TEST_F(CoreFixture, DestroyAfterDelayWaitsScaledTime) {
     SceneObject& target = create("Target");
     start();
