@@ -1,7 +1,8 @@
 // 200 enemy robots of the build's "enemy_robot" template fighting the player on open ground,
 // stepped through whole engine frames at 60 Hz as the game runs them: physics, animation,
 // navigation, the battle checks and the guns' real bullets. Then the battle behaviour's own
-// work called directly, and navigation alone, for comparison.
+// work called directly, and navigation alone, for comparison; and the battle at 10 to 1,000
+// enemies.
 //
 // Half the enemies start inside the attack distance (they stand, turn and fire), half between
 // it and the engagement radius (they walk in and start firing once close enough). Every few
@@ -12,7 +13,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,7 +98,7 @@ glm::quat facing_player(const glm::vec3& position) {
 // content, and a scene holding the floor, the player and 200 enemies.
 class Arena {
   public:
-    explicit Arena(Setup setup) : setup_(setup) {
+    explicit Arena(Setup setup, int enemies = kEnemies) : setup_(setup), count_(enemies) {
         log::set_console_enabled(false);
         if (game_.content() == nullptr) {
             error_ = "content did not open: " + game_.content_error();
@@ -106,7 +110,7 @@ class Arena {
         scene_ = owner.get();
         add_floor();
         add_player();
-        for (int i = 0; i < kEnemies; ++i) {
+        for (int i = 0; i < count_; ++i) {
             add_enemy(i);
             if (!error_.empty()) {
                 return;
@@ -172,7 +176,7 @@ class Arena {
     }
     void report(benchmark::State& state) const {
         state.counters["enemy"] = benchmark::Counter(
-            kEnemies, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+            count_, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
         if (samples_ > 0) {
             state.counters["bullets"] = bullets_ / samples_;
             state.counters["firing"] = firing_ / samples_;
@@ -204,7 +208,8 @@ class Arena {
         Enemy enemy;
         enemy.walker = index % 2 == 1;
         const int rank = index / 2;
-        const float fraction = static_cast<float>(rank) / (kEnemies / 2);
+        const float fraction =
+            static_cast<float>(rank) / static_cast<float>(std::max(1, count_ / 2));
         const float radius =
             enemy.walker ? kWalkerRadiusMin + (kWalkerRadiusMax - kWalkerRadiusMin) * fraction
                          : kShooterRadiusMin + (kShooterRadiusMax - kShooterRadiusMin) * fraction;
@@ -289,6 +294,7 @@ class Arena {
     }
 
     Setup setup_;
+    int count_;
     HeadlessGame game_;
     Engine& engine_ = game_.engine();
     Scene* scene_ = nullptr;
@@ -340,6 +346,86 @@ BENCHMARK_CAPTURE(BM_BattleFrame, template_nav_only, Setup::TemplateNavOnly)
 BENCHMARK_CAPTURE(BM_BattleFrame, bare_nav_only, Setup::BareNavOnly)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+// The same battle at 10 to 1,000 enemies: the mean frame, the 95th-percentile frame, and at
+// the end of the run the exponent of a least-squares fit of log(frame) over log(enemies)
+// (1: the cost grows with the number of enemies, no faster).
+struct ScalingPoint {
+    double enemies;
+    double mean_ms;
+};
+std::vector<ScalingPoint>& scaling_points() {
+    static std::vector<ScalingPoint> points;
+    return points;
+}
+
+struct ScalingReport {
+    ~ScalingReport() {
+        const std::vector<ScalingPoint>& points = scaling_points();
+        if (points.size() < 2) {
+            return;
+        }
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (const ScalingPoint& p : points) {
+            const double x = std::log(p.enemies);
+            const double y = std::log(p.mean_ms);
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            sxy += x * y;
+        }
+        const double n = static_cast<double>(points.size());
+        const double exponent = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+        std::printf("battle cost growth over %zu sizes (least-squares exponent): %.2f\n",
+                    points.size(), exponent);
+    }
+} scaling_report;
+
+void BM_BattleScaling(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    Arena arena(Setup::Battle, enemies);
+    if (!arena.error().empty()) {
+        state.SkipWithError(arena.error().c_str());
+        return;
+    }
+    std::vector<double> frame_ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        arena.frame();
+        frame_ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        if (arena.reset_due()) {
+            state.PauseTiming();
+            arena.reset_positions();
+            state.ResumeTiming();
+        }
+    }
+    if (frame_ms.empty()) {
+        return;
+    }
+    double sum = 0;
+    for (double ms : frame_ms) {
+        sum += ms;
+    }
+    std::vector<double> sorted = frame_ms;
+    std::sort(sorted.begin(), sorted.end());
+    const double p95 =
+        sorted[static_cast<std::size_t>(0.95 * static_cast<double>(sorted.size() - 1))];
+    state.counters["p95_ms"] = p95;
+    state.counters["mean_ms"] = sum / static_cast<double>(frame_ms.size());
+    scaling_points().push_back(
+        {static_cast<double>(enemies), sum / static_cast<double>(frame_ms.size())});
+}
+
+BENCHMARK(BM_BattleScaling)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);  // 10 s of game time
 
 enum class Logic {
     FacePlayer,     // every enemy turns once
