@@ -1,6 +1,7 @@
 // A checked reference dereferenced unset or gone is a programmer's mistake: the check hook
 // hears of it (tests fail on it, the game logs it) and the call lands on a stand-in outside
 // every scene, never on null and never on a live object.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -67,6 +68,10 @@ TEST_F(CheckedRefTest, DereferencingAnUnsetOrGoneReferenceFailsTheCheckAndTouche
     EXPECT_TRUE(kept.active_self());
     EXPECT_EQ(live_counter.hits, 0);
     EXPECT_EQ(scene().roots().size(), 1u) << "the stand-in is in no running scene";
+}
+
+TEST(CheckHookTest, AFailedCheckFailsTheTestThatRanIt) {
+    EXPECT_NONFATAL_FAILURE(TRIFORM_CHECK(2 + 2 == 5), "check failed: 2 + 2 == 5");
 }
 
 TEST(CheckHookTest, TheGamesHookLogsTheExpressionAndWhere) {
