@@ -71,7 +71,8 @@ TEST_F(CheckedRefTest, DereferencingAnUnsetOrGoneReferenceFailsTheCheckAndTouche
 }
 
 TEST(CheckHookTest, AFailedCheckFailsTheTestThatRanIt) {
-    EXPECT_NONFATAL_FAILURE(TRIFORM_CHECK(2 + 2 == 5), "check failed: 2 + 2 == 5");
+    EXPECT_NONFATAL_FAILURE(static_cast<void>(TRIFORM_CHECK(2 + 2 == 5)),
+                            "check failed: 2 + 2 == 5");
 }
 
 TEST(CheckHookTest, TheGamesHookLogsTheExpressionAndWhere) {
