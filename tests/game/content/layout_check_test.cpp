@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,30 @@ TEST_F(LayoutCheck, PanelsStackWithoutShowingThroughEachOther) {
     for (const char* part : {"Title", "Message 1", "NextButton", "RestartButton", "HomeButton"}) {
         EXPECT_FALSE(at(complete + "/Box/" + part).active_self()) << part;
     }
+}
+
+// The CAM button cycles each form's cameras: none of them looks at the form from the front,
+// so the player always fires away from the camera.
+TEST_F(LayoutCheck, NoCameraOfTheCycleFacesItsFormsFront) {
+    load_scene("1");
+    step();
+    General& level = general();
+    int cameras = 0;
+    for (const std::vector<ObjectRef>* set :
+         {&level.obj1cammarr, &level.obj2cammarr, &level.obj3cammarr}) {
+        for (const ObjectRef& camera : *set) {
+            ASSERT_TRUE(camera);
+            const SceneObject* form = camera.get();
+            while (form->parent() != nullptr && form->parent()->name() != "TransformController") {
+                form = form->parent();
+            }
+            ASSERT_NE(form->parent(), nullptr) << camera->path() << " belongs to no form";
+            EXPECT_GE(glm::dot(camera->forward(), form->forward()), -1e-3f)
+                << camera->path() << " faces the front of " << form->name();
+            ++cameras;
+        }
+    }
+    EXPECT_EQ(cameras, 15);
 }
 
 }  // namespace
