@@ -1,19 +1,24 @@
 #include "app/commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include "app/bot/bot_campaign.h"
 #include "app/bot/bot_player.h"
+#include "app/build_identity.h"
 #include "app/game_app.h"
 #include "app/nav_bakes.h"
 #include "app/window_app.h"
+#include "app/window_recorder.h"
+#include "platform/app/random.h"
 #include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -21,6 +26,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
+#include "platform/runner/input_recording.h"
 #include "platform/runner/sim_runner.h"
 
 namespace triform {
@@ -45,6 +51,8 @@ struct ParsedArgs {
     double speed = 1.0;
     long draw_every = 1;
     long hash_every = 0;
+    std::string record;
+    std::optional<std::uint64_t> seed;
     bool quiet_log = true;
     bool bot = false;
     bool trace = false;
@@ -144,6 +152,19 @@ ParsedArgs parse(const std::vector<std::string>& args) {
                 p.error = "--hash-every needs a whole number of frames from 1";
             }
             p.hash_every = p.error.empty() ? static_cast<long>(n) : 0;
+        } else if (a == "--record") {
+            p.record = value();
+        } else if (a == "--seed") {
+            const std::string text = value();
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long seed = std::strtoull(text.c_str(), &end, 10);
+            if (text.empty() || text[0] == '-' || *end != '\0' || errno == ERANGE) {
+                p.error = "--seed needs a whole number from 0 to 18446744073709551615, got '" +
+                          text + "'";
+            } else {
+                p.seed = seed;
+            }
         } else if (a == "--log") {
             p.quiet_log = false;
         } else if (a == "--trace") {
@@ -311,17 +332,66 @@ bool read_script(const ParsedArgs& p, const char* command, nlohmann::json& scrip
     return true;
 }
 
+// A recording's seed ("start": {"seed": n}), else --seed, else the fixed default.
+std::uint64_t script_seed(const ParsedArgs& p, const nlohmann::json& script) {
+    if (script.is_object() && script.contains("start") && script["start"].is_object()) {
+        const nlohmann::json& seed = script["start"].value("seed", nlohmann::json());
+        if (seed.is_number_unsigned() || (seed.is_number_integer() && seed.get<long long>() >= 0)) {
+            return seed.get<std::uint64_t>();
+        }
+    }
+    return p.seed.value_or(Random::kDefaultSeed);
+}
+
+// A recording replays on the scene it was made on, unless the command names another one; it
+// starts from what that scene started from. Prints the problem and returns false on a bad
+// "start"; warns when the recording was made with other content.
+bool prepare_replay(GameApp& game, ParsedArgs& p, const nlohmann::json& script,
+                    const char* command) {
+    if (!script.is_object()) {
+        return true;
+    }
+    if (script.contains("recording") && script["recording"].is_object()) {
+        const nlohmann::json& made = script["recording"];
+        const std::string scene = made.value("scene", "");
+        if (p.scene.empty() && p.scene_file.empty() && !scene.empty()) {
+            if (game.content().has_scene(scene)) {
+                p.scene = scene;
+            } else {
+                p.scene_file = scene;  // made on a scene file, run under its path
+            }
+        }
+        const std::string made_with = made.value("content_hash", "");
+        const std::string ours = content_hash(game.content().directory());
+        if (!made_with.empty() && made_with != ours) {
+            std::cerr << command << ": the recording was made with other content (" << made_with
+                      << ", this build's is " << ours << "); it may not replay the same\n";
+        }
+    }
+    if (script.contains("start")) {
+        std::string error;
+        if (!apply_recording_start(script["start"], game.engine(), game.input(), game.store(),
+                                   error)) {
+            std::cout << nlohmann::json{{"error", error}}.dump() << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void print_usage(std::ostream& out) {
     out << "usage:\n"
            "  triform [--scene NAME | --scene-file FILE] [--store FILE]\n"
            "          [--size WxH] [--safe-area phone|L,R,B,T]\n"
-           "          [--script FILE [--speed X] [--draw-every N]]\n"
+           "          [--script FILE [--speed X] [--draw-every N]] [--record FILE] [--seed N]\n"
            "                          play the game in a window (headless without a display);\n"
            "                          a script plays its actions in the window at X times real\n"
            "                          time (0 = as fast as frames go), drawing every N-th frame\n"
-           "                          (default 1), and closes the window at its end\n"
+           "                          (default 1), and closes the window at its end; --record\n"
+           "                          writes what the player did as a script (F9 starts and\n"
+           "                          stops a recording, F10 writes a bug report)\n"
            "  triform sim [--scene NAME | --scene-file FILE [--scene-name NAME]] [--script FILE]\n"
            "              [--store FILE]\n"
            "              [--seconds S] [--dt SECONDS] [--hash-every N] [--log]\n"
@@ -341,7 +411,7 @@ void print_usage(std::ostream& out) {
 }
 
 int run_sim_command(const std::vector<std::string>& args) {
-    const ParsedArgs p = parse(args);
+    ParsedArgs p = parse(args);
     if (p.error.empty() && p.help) {
         print_usage(std::cout);
         return 0;
@@ -361,6 +431,7 @@ int run_sim_command(const std::vector<std::string>& args) {
     options.store_path = p.store;
     options.fresh_store = p.store.empty();
     options.headless = true;
+    options.seed = script_seed(p, script);
     if (p.quiet_log) {
         // Without --log the log stays off screen, but a store that cannot save must be seen.
         options.on_store_problem = [](const std::string& problem) {
@@ -373,6 +444,9 @@ int run_sim_command(const std::vector<std::string>& args) {
         for (const std::string& e : errors) {
             std::cerr << "triform sim: " << e << "\n";
         }
+        return 2;
+    }
+    if (!prepare_replay(game, p, script, "triform sim")) {
         return 2;
     }
     std::string error;
@@ -576,7 +650,7 @@ static int run_headless_demo(GameApp& game) {
 }
 
 int run_play_command(const std::vector<std::string>& args) {
-    const ParsedArgs p = parse(args);
+    ParsedArgs p = parse(args);
     if (p.error.empty() && p.help) {
         print_usage(std::cout);
         return 0;
@@ -587,11 +661,21 @@ int run_play_command(const std::vector<std::string>& args) {
         return 2;
     }
     const bool display = display_available();
+    nlohmann::json script;
+    if (!p.script.empty() && !read_script(p, "triform", script)) {
+        return 2;
+    }
+    if (!p.record.empty() && !std::ofstream(p.record, std::ios::app)) {
+        std::cerr << "triform: can't write the recording " << p.record << "\n";
+        return 2;
+    }
     GameOptions options;
     options.content_dir = p.content;
     options.store_path = p.store;
     options.headless = !display;
     options.want_audio_device = display;  // sound when a player is there; silent otherwise
+    // Free play gets a fresh seed each session (recordings keep it); scripts repeat exactly.
+    options.seed = !p.script.empty() || p.seed ? script_seed(p, script) : std::random_device{}();
     GameApp game(options);
     std::vector<std::string> errors;
     if (!game.init(errors)) {
@@ -619,16 +703,27 @@ int run_play_command(const std::vector<std::string>& args) {
                      "start scene headless for 5 s of game time.\n";
     }
     apply_safe_area(p, game.input());
+    // Recordings and the bug report see every scene start, the first one too.
+    std::unique_ptr<WindowRecorder> recorder;
+    if (window) {
+        recorder = std::make_unique<WindowRecorder>(
+            game, p.record,
+            RecordingIdentity{build_version(), content_hash(game.content().directory()),
+                              game.seed()},
+            p.hash_every > 0 ? p.hash_every : WindowRecorder::kHashEvery);
+        window->set_recorder(recorder.get());
+    } else if (!p.record.empty()) {
+        std::cerr << "triform: --record needs a window; nothing is recorded\n";
+    }
+    if (!prepare_replay(game, p, script, "triform")) {
+        return 2;
+    }
     std::string error;
     if (!start_scene(game, p, error)) {
         std::cerr << "triform: " << error << "\n";
         return 2;
     }
     if (!p.script.empty()) {
-        nlohmann::json script;
-        if (!read_script(p, "triform", script)) {
-            return 2;
-        }
         SimRunner runner(game.engine(), game.input(), game.store(), std::cout);
         if (!window) {
             const int result = runner.run(script);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/game_modules.h"
+#include "platform/app/random.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/store/current_store.h"
@@ -60,6 +61,9 @@ bool GameApp::init(std::vector<std::string>& errors) {
         return false;
     }
     engine_.set_content(content_.get());
+    engine_.add_scene_starting_listener([this](const std::string&) {
+        Random::seed(Random::scene_seed(options_.seed, engine_.time().frame));
+    });
 
     std::vector<std::string> setting_errors;
     settings_ = Settings::load(content_dir / "settings.json", setting_errors);

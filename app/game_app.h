@@ -1,6 +1,7 @@
 #pragma once
 // Puts the game together: content, settings, the store, the platform services and every
 // component type, for the window, the headless runner and the checker alike.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "platform/ads/test_ads_provider.h"
 #include "platform/app/app_services.h"
+#include "platform/app/random.h"
 #include "platform/app/settings.h"
 #include "platform/content/content_catalog.h"
 #include "platform/core/engine.h"
@@ -26,6 +28,8 @@ struct GameOptions {
     bool want_audio_device = false;
     // Also told every problem of the progress store (for runs whose log is not shown).
     std::function<void(const std::string&)> on_store_problem;
+    // The session's random seed: each scene starts its random numbers from it and its frame.
+    std::uint64_t seed = Random::kDefaultSeed;
 };
 
 class GameApp {
@@ -42,6 +46,7 @@ class GameApp {
     Settings& settings() { return settings_; }
     AppServices& app_services() { return *app_services_; }
     const ContentCatalog& content() const { return *content_; }
+    std::uint64_t seed() const { return options_.seed; }
 
     // Writes pending store values (the app quits or goes to the background).
     void flush_store();

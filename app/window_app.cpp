@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/game_app.h"
+#include "app/window_recorder.h"
 #include "platform/core/debug_lines.h"
 #include "platform/core/log.h"
 #include "platform/render/screenshot.h"
@@ -236,6 +237,15 @@ int WindowApp::finger_slot(long long sdl_finger, bool allocate) {
 }
 
 void WindowApp::on_key(int sdl_keycode, bool down) {
+    // Developer keys, never the game's: F9 starts and stops a recording, F10 writes a bug report.
+    if (recorder_ != nullptr && down && sdl_keycode == SDLK_F9) {
+        recorder_->toggle_recording();
+        return;
+    }
+    if (recorder_ != nullptr && down && sdl_keycode == SDLK_F10) {
+        recorder_->write_bug_report();
+        return;
+    }
     Key key;
     if (!key_for(sdl_keycode, key)) {
         return;
@@ -403,20 +413,36 @@ void WindowApp::draw_frame() {
     window_->present();
 }
 
+void WindowApp::frame_stepped() {
+    if (recorder_ != nullptr) {
+        recorder_->frame_stepped();
+    }
+}
+
+void WindowApp::finish_recording() {
+    if (recorder_ != nullptr) {
+        recorder_->finish();
+    }
+}
+
 int WindowApp::run() {
     Engine& engine = game_.engine();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (pump_events()) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        // The engine clamps long frames (a stall, a dragged window) itself.
-        const float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+        // Long frames (a stall, a dragged window) are clamped as the engine clamps them, and
+        // every frame within what a script may step, so a recording replays what ran here.
+        const float dt =
+            std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency),
+                       static_cast<float>(RunnerLimits::kMinDt), engine.time().max_frame_delta);
         last = now;
         if (before_frame_) {
             before_frame_(engine.time().unscaled_time);
         }
         game_.input().begin_frame();
         engine.step(dt);
+        frame_stepped();
         draw_frame();
         // Without vsync (some virtual displays) spare the CPU: about 250 frames a second at most.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
@@ -424,6 +450,7 @@ int WindowApp::run() {
             SDL_Delay(static_cast<Uint32>((0.004 - spent) * 1000.0) + 1);
         }
     }
+    finish_recording();
     game_.flush_store();
     log::info("window closed after {} frames", engine.time().frame);
     return 0;
@@ -446,6 +473,7 @@ int WindowApp::run_script(SimRunner& runner, double speed, long draw_every) {
         game_.input().begin_frame();
         const double frame = runner.frame_seconds();
         engine.step(static_cast<float>(frame));
+        frame_stepped();
         runner.frame_done();
         game_seconds += frame;
         // Drawing is what costs on a software renderer; a test that reads only the game's
@@ -463,6 +491,7 @@ int WindowApp::run_script(SimRunner& runner, double speed, long draw_every) {
             }
         }
     }
+    finish_recording();
     game_.flush_store();
     log::info("window closed after {} frames of the script", engine.time().frame);
     return result;

@@ -19,6 +19,7 @@ namespace triform {
 
 class GameApp;
 class SimRunner;
+class WindowRecorder;
 
 // Hooks every module that offers debug lines (physics) to the renderer's F1 overlay.
 void add_debug_line_sources(SceneRenderer& renderer);
@@ -41,6 +42,8 @@ class WindowApp {
     // Called before each frame's input is read (the autoplay player queues its touches here),
     // with the unscaled game time.
     void set_before_frame(std::function<void(double)> hook) { before_frame_ = std::move(hook); }
+    // Told of every frame stepped; F9 and F10 reach it. Null: none.
+    void set_recorder(WindowRecorder* recorder) { recorder_ = recorder; }
     // Plays a runner script in the window: its actions at their game times, at its fixed frame
     // time, alongside the player's own input; the window closes at the script's end. `speed`
     // paces game time against the clock (1 = real time, 2 = twice as fast, 0 = unpaced);
@@ -65,6 +68,10 @@ class WindowApp {
     void draw_frame();
     // With the debug lines (F1): the last frame's draw calls and triangles, top left.
     void draw_frame_stats();
+    // After each step: the recorder sees the frame.
+    void frame_stepped();
+    // A window closing ends a recording asked for.
+    void finish_recording();
 
     GameApp& game_;
     std::unique_ptr<render::RenderWindow> window_;
@@ -73,6 +80,7 @@ class WindowApp {
     std::map<long long, int> fingers_;
     std::vector<SDL_Event> deferred_;  // events held for the next frame
     std::function<void(double)> before_frame_;
+    WindowRecorder* recorder_ = nullptr;
     bool running_ = true;
     bool minimized_ = false;
     bool screenshot_requested_ = false;

@@ -7,7 +7,7 @@ namespace triform {
 namespace {
 
 std::mt19937_64& generator() {
-    static std::mt19937_64 instance(0x7269666f726dULL);
+    static std::mt19937_64 instance(Random::kDefaultSeed);
     return instance;
 }
 
@@ -31,6 +31,14 @@ int Random::Range(int min, int max) {
 
 void Random::seed(std::uint64_t seed) {
     generator().seed(seed);
+}
+
+std::uint64_t Random::scene_seed(std::uint64_t session, long frame) {
+    // splitmix64 of the two: nearby frames give unrelated seeds.
+    std::uint64_t z = session + 0x9e3779b97f4a7c15ULL * (static_cast<std::uint64_t>(frame) + 1);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
 }
 
 float round_to_decimals(float value, int decimals) {

@@ -38,6 +38,15 @@ void Engine::add_scene_started_listener(std::function<void(Scene&)> listener) {
     scene_started_listeners_.push_back(std::move(listener));
 }
 
+int Engine::add_scene_starting_listener(std::function<void(const std::string&)> listener) {
+    scene_starting_listeners_.emplace_back(++next_listener_id_, std::move(listener));
+    return next_listener_id_;
+}
+
+void Engine::remove_scene_starting_listener(int id) {
+    std::erase_if(scene_starting_listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
 std::unique_ptr<Scene> Engine::make_scene(std::string name) {
     auto scene = std::make_unique<Scene>(*this, std::move(name));
     for (const auto& setup : scene_setups_) {
@@ -87,6 +96,9 @@ void Engine::switch_to(std::unique_ptr<Scene> next, bool reset_class_wide) {
         TypeRegistry::instance().reset_class_wide_fields(TypeRegistry::Reset::SceneChange);
     }
     physics_accumulator_ = 0.0;
+    for (const auto& [id, listener] : scene_starting_listeners_) {
+        listener(next->name());
+    }
     scene_ = std::move(next);
     scene_->begin();
     for (const auto& listener : scene_started_listeners_) {

@@ -87,6 +87,11 @@ class Engine {
 
     // Called after each scene starts (tools and the runner hook in here).
     void add_scene_started_listener(std::function<void(Scene&)> listener);
+    // Called as each scene is about to start, after the one before it has gone and before any
+    // of its objects comes to life, with its name: the point a replay can begin from. Returns
+    // an id for remove_scene_starting_listener.
+    int add_scene_starting_listener(std::function<void(const std::string& scene)> listener);
+    void remove_scene_starting_listener(int id);
 
   private:
     void switch_to(std::unique_ptr<Scene> scene, bool reset_class_wide);
@@ -99,6 +104,8 @@ class Engine {
     bool quit_requested_ = false;
     std::vector<std::function<void(Scene&)>> scene_setups_;
     std::vector<std::function<void(Scene&)>> scene_started_listeners_;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> scene_starting_listeners_;
+    int next_listener_id_ = 0;
     std::unordered_map<std::type_index, void*> services_;
     Engine* previous_current_ = nullptr;
 };

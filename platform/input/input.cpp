@@ -64,6 +64,19 @@ float Input::axis(std::string_view name) const {
     return 0.0f;
 }
 
+void Input::notify(const InputEvent& event) const {
+    if (observer_ && inner_events_ == 0) {
+        observer_(event);
+    }
+}
+
+void Input::set_screen_size(glm::ivec2 size) {
+    if (size != screen_size_) {
+        notify({InputEvent::Kind::ScreenSize, 0, glm::vec2(size), false});
+    }
+    screen_size_ = size;
+}
+
 Input::Finger* Input::find_finger(int id) {
     for (Finger& f : fingers_) {
         if (f.id == id && !f.up_event) {
@@ -74,6 +87,7 @@ Input::Finger* Input::find_finger(int id) {
 }
 
 void Input::finger_down(int finger_id, glm::vec2 position) {
+    notify({InputEvent::Kind::FingerDown, finger_id, position, true});
     if (Finger* existing = find_finger(finger_id)) {
         existing->position = position;  // a repeated down: treat as a move
         return;
@@ -82,12 +96,14 @@ void Input::finger_down(int finger_id, glm::vec2 position) {
 }
 
 void Input::finger_move(int finger_id, glm::vec2 position) {
+    notify({InputEvent::Kind::FingerMove, finger_id, position, true});
     if (Finger* f = find_finger(finger_id)) {
         f->position = position;
     }
 }
 
 void Input::finger_up(int finger_id, glm::vec2 position) {
+    notify({InputEvent::Kind::FingerUp, finger_id, position, false});
     if (Finger* f = find_finger(finger_id)) {
         f->position = position;
         f->up_event = true;
@@ -95,6 +111,7 @@ void Input::finger_up(int finger_id, glm::vec2 position) {
 }
 
 void Input::finger_cancel(int finger_id) {
+    notify({InputEvent::Kind::FingerCancel, finger_id, glm::vec2(0.0f), false});
     if (Finger* f = find_finger(finger_id)) {
         f->up_event = true;
         f->cancelled = true;
@@ -102,7 +119,9 @@ void Input::finger_cancel(int finger_id) {
 }
 
 void Input::mouse_move(glm::vec2 position) {
+    notify({InputEvent::Kind::MouseMove, 0, position, false});
     mouse_position_ = position;
+    ++inner_events_;
     if (mouse_emulates_touch_) {
         if (buttons_[0]) {
             finger_move(kMouseFinger, position);
@@ -112,6 +131,7 @@ void Input::mouse_move(glm::vec2 position) {
             finger_move(kMirroredMouseFinger, 2.0f * pinch_centre_ - position);
         }
     }
+    --inner_events_;
 }
 
 void Input::mouse_button_event(int button, bool down) {
@@ -122,6 +142,8 @@ void Input::mouse_button_event(int button, bool down) {
     if (buttons_[b] == down) {
         return;
     }
+    notify({InputEvent::Kind::MouseButton, button, mouse_position_, down});
+    ++inner_events_;
     buttons_[b] = down;
     (down ? buttons_pressed_event_ : buttons_released_event_)[b] = true;
     if (mouse_emulates_touch_ && button == 0) {
@@ -140,6 +162,7 @@ void Input::mouse_button_event(int button, bool down) {
             finger_up(kMirroredMouseFinger, 2.0f * pinch_centre_ - mouse_position_);
         }
     }
+    --inner_events_;
 }
 
 void Input::key_event(Key key, bool down) {
@@ -147,11 +170,13 @@ void Input::key_event(Key key, bool down) {
     if (keys_[k] == down) {
         return;
     }
+    notify({InputEvent::Kind::Key, static_cast<int>(key), glm::vec2(0.0f), down});
     keys_[k] = down;
     (down ? key_pressed_event_ : key_released_event_)[k] = true;
 }
 
 void Input::release_all() {
+    notify({InputEvent::Kind::ReleaseAll, 0, glm::vec2(0.0f), false});
     for (Finger& f : fingers_) {
         if (!f.up_event) {
             f.up_event = true;

@@ -3,6 +3,7 @@
 // A window backend or the headless runner feeds raw events in; begin_frame() turns them
 // into this frame's state. Positions are pixels from the bottom-left corner.
 #include <array>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,26 @@ enum class Key {
 // The key named in a script or setting ("Escape", "Z", "Left", ...); false when unknown.
 bool key_from_name(std::string_view name, Key& out);
 std::string_view key_name(Key key);
+
+// One event as the platform fed it (recordings listen to these): a finger's id, a mouse
+// button's index or a Key's number in `id`; a pixel, or the screen's new size, in `position`.
+struct InputEvent {
+    enum class Kind {
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        MouseMove,
+        MouseButton,
+        Key,
+        ReleaseAll,
+        ScreenSize
+    };
+    Kind kind = Kind::MouseMove;
+    int id = 0;
+    glm::vec2 position{0.0f};
+    bool down = false;
+};
 
 enum class RuntimePlatform { Desktop, Android, IPhone, Headless };
 
@@ -90,7 +111,7 @@ class Input {
     void set_keep_screen_awake(bool awake) { keep_screen_awake_ = awake; }
 
     // ---- what the platform feeds ----
-    void set_screen_size(glm::ivec2 size) { screen_size_ = size; }
+    void set_screen_size(glm::ivec2 size);
     void set_safe_area_insets(const SafeAreaInsets& insets) {
         safe_area_insets_ = insets;
         typical_phone_safe_area_ = false;
@@ -130,6 +151,12 @@ class Input {
     // Builds this frame's state from the events since the last call.
     void begin_frame();
 
+    // Told every event fed in from outside, in order (not the fingers the mouse drives: those
+    // follow from its own events). Null: nobody.
+    void set_event_observer(std::function<void(const InputEvent&)> observer) {
+        observer_ = std::move(observer);
+    }
+
   private:
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
 
@@ -147,6 +174,8 @@ class Input {
         glm::vec2 max;
     };
     bool shielded(glm::vec2 position) const;
+    // Tells the observer, unless the event comes from inside another one.
+    void notify(const InputEvent& event) const;
     Finger* find_finger(int id);
 
     std::vector<Finger> fingers_;
@@ -174,6 +203,8 @@ class Input {
     RuntimePlatform platform_ = RuntimePlatform::Desktop;
     bool keep_screen_awake_ = false;
     bool mouse_emulates_touch_ = true;
+    std::function<void(const InputEvent&)> observer_;
+    int inner_events_ = 0;  // above 0 while one event feeds others (the mouse's fingers)
 };
 
 }  // namespace triform

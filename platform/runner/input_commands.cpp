@@ -74,12 +74,29 @@ bool key(RunnerArgs& a) {
     return true;
 }
 
+// The window's size changed (a recording replays its resizes).
+bool screen(RunnerArgs& a) {
+    const int width = static_cast<int>(a.integer("width", 1, RunnerLimits::kMaxScreenPixels));
+    const int height = static_cast<int>(a.integer("height", 1, RunnerLimits::kMaxScreenPixels));
+    if (!a.ok()) {
+        return false;
+    }
+    a.input().set_screen_size({width, height});
+    return true;
+}
+
 }  // namespace
 
 void add_input_commands(RunnerTable& table) {
     table.add_action("touch", touch);
     table.add_action("mouse", mouse);
     table.add_action("key", key);
+    table.add_action("screen", screen);
+    // Every finger, button and key lets go (the window lost focus).
+    table.add_action("release_all", [](RunnerArgs& a) {
+        a.input().release_all();
+        return true;
+    });
 }
 
 }  // namespace triform

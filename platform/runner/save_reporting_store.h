@@ -25,6 +25,7 @@ class SaveReportingStore : public KeyValueStore {
         inner_.set_string(key, value);
     }
     bool has_key(std::string_view key) const override { return inner_.has_key(key); }
+    StoredValues values() const override { return inner_.values(); }
     bool save() override {
         const bool ok = inner_.save();
         on_save_(ok);

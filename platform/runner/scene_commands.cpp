@@ -278,7 +278,7 @@ void add_scene_commands(RunnerTable& table) {
         return true;
     });
     table.add_query("hash", [](RunnerArgs& a, json& value) {
-        value = state_hash_text(a.engine());
+        value = hash_text(state_hash(a.engine(), &a.store()));
         return true;
     });
     table.add_query("time_scale", [](RunnerArgs& a, json& value) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/engine.h"
+#include "platform/core/game_time.h"
 #include "platform/input/input.h"
 #include "platform/runner/runner_args.h"
 #include "platform/runner/runner_table.h"
@@ -40,6 +41,48 @@ std::size_t nesting_depth(const json& root, std::size_t limit) {
         }
     }
     return deepest;
+}
+
+static_assert(RunnerLimits::kMaxDt == static_cast<double>(GameTime{}.max_frame_delta),
+              "a script's longest frame is the engine's");
+
+// A recording's "hash_checks": [{"frame": n, "hash": "16 hex", "changed": {object: {part:
+// "hash" or null}}}, ...], frames rising.
+bool hash_checks_fit(const json& checks, std::string& error) {
+    long last = 0;
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const json& c = checks[i];
+        const bool fits =
+            c.is_object() && c.contains("frame") && c["frame"].is_number_integer() &&
+            c["frame"].get<long long>() > last &&
+            c["frame"].get<long long>() <= static_cast<long long>(RunnerLimits::kMaxFrames) &&
+            c.contains("hash") && c["hash"].is_string() &&
+            (!c.contains("changed") || c["changed"].is_object());
+        if (!fits) {
+            error = fmt::format(
+                "hash_checks[{}]: expected {{\"frame\": a frame after the last check's, "
+                "\"hash\": text, \"changed\": {{...}}}}",
+                i);
+            return false;
+        }
+        const json changed = c.value("changed", json::object());
+        for (const auto& [object, parts] : changed.items()) {
+            if (!parts.is_object()) {
+                error =
+                    fmt::format("hash_checks[{}].changed.{}: expected {{part: hash}}", i, object);
+                return false;
+            }
+            for (const auto& [part, hash] : parts.items()) {
+                if (!hash.is_string() && !hash.is_null()) {
+                    error = fmt::format("hash_checks[{}].changed.{}.{}: expected text or null", i,
+                                        object, part);
+                    return false;
+                }
+            }
+        }
+        last = c["frame"].get<long>();
+    }
+    return true;
 }
 
 bool seconds_fit(const json& value) {
@@ -130,6 +173,15 @@ bool SimRunner::validate(const json& script, std::string& error) const {
             return false;
         }
     }
+    if (script.contains("hash_checks")) {
+        if (!script["hash_checks"].is_array()) {
+            error = "hash_checks: expected a list";
+            return false;
+        }
+        if (!hash_checks_fit(script["hash_checks"], error)) {
+            return false;
+        }
+    }
     if (script.contains("actions") && !script["actions"].is_array()) {
         error = "actions: expected a list";
         return false;
@@ -178,9 +230,17 @@ int SimRunner::run(const json& script) {
         input_.begin_frame();
         engine_.step(static_cast<float>(frame_seconds()));
         frame_done();
+        if (diverged_) {
+            return 1;
+        }
         if (engine_.quit_requested()) {
             break;
         }
+    }
+    if (!checks_.empty()) {
+        out_
+            << json{{"hash_checks", next_check_}, {"matched", next_check_ == checks_.size()}}.dump()
+            << std::endl;
     }
     out_.flush();
     return 0;
@@ -215,6 +275,15 @@ bool SimRunner::begin(const json& script) {
     run_ = 0;
     frames_in_run_ = 0;
     frames_done_ = 0;
+    checks_.clear();
+    if (script.contains("hash_checks")) {
+        for (const json& check : script["hash_checks"]) {
+            checks_.push_back(check);
+        }
+    }
+    next_check_ = 0;
+    recorded_items_.clear();
+    diverged_ = false;
     until_ = script.value("until", -1.0);
     if (until_ < 0) {
         until_ = std::max(pending_.empty() ? 0.0 : pending_.back().value("at", 0.0), run_seconds);
@@ -244,7 +313,7 @@ bool SimRunner::apply_due_actions() {
 }
 
 bool SimRunner::finished() const {
-    return now_ + frame_seconds() * 1e-3 >= until_;
+    return diverged_ || now_ + frame_seconds() * 1e-3 >= until_;
 }
 
 void SimRunner::frame_done() {
@@ -257,13 +326,75 @@ void SimRunner::frame_done() {
     if (hash_every_ > 0 && frames_done_ % hash_every_ == 0) {
         out_ << json{{"t", std::round(now_ * 1e6) / 1e6},
                      {"frame", engine_.time().frame},
-                     {"hash", state_hash_text(engine_)}}
+                     {"hash", hash_text(state_hash(engine_, store_.get()))}}
                     .dump()
              << std::endl;
     }
+    check_recorded_hash();
     if (after_frame_) {
         after_frame_(now_);
     }
+}
+
+void SimRunner::check_recorded_hash() {
+    if (next_check_ >= checks_.size() ||
+        checks_[next_check_]["frame"].get<long>() != frames_done_) {
+        return;
+    }
+    const json& check = checks_[next_check_];
+    const json changed = check.value("changed", json::object());
+    for (const auto& [object, parts] : changed.items()) {
+        for (const auto& [part, hash] : parts.items()) {
+            if (hash.is_null()) {
+                recorded_items_.erase(object + '\n' + part);
+            } else {
+                recorded_items_[object + '\n' + part] = hash.get<std::string>();
+            }
+        }
+    }
+    const StateDigest digest = state_digest(engine_, store_.get());
+    if (hash_text(digest.total()) == check["hash"].get<std::string>()) {
+        ++next_check_;
+        return;
+    }
+    // The first item in the replay's order whose hash differs, or that the recording lacks;
+    // else the first recorded item the replay lacks.
+    std::string where;
+    std::unordered_map<std::string, std::string> unseen = recorded_items_;
+    for (const StateItem& item : digest.items) {
+        const std::string key = item.object + '\n' + item.part;
+        auto recorded = unseen.find(key);
+        if (recorded == unseen.end()) {
+            where = fmt::format("'{}' {}: not in the recording (replayed {})", item.object,
+                                item.part, item.value);
+            break;
+        }
+        if (recorded->second != item_hash_text(item.hash)) {
+            where = fmt::format("'{}' {}: replayed {}", item.object, item.part, item.value);
+            break;
+        }
+        unseen.erase(recorded);
+    }
+    if (where.empty() && !unseen.empty()) {
+        std::vector<std::string> missing;
+        for (const auto& [key, hash] : unseen) {
+            missing.push_back(key);
+        }
+        const std::string& first = *std::min_element(missing.begin(), missing.end());
+        const std::size_t split = first.find('\n');
+        where = fmt::format("'{}' {}: recorded but not in the replay", first.substr(0, split),
+                            first.substr(split + 1));
+    }
+    if (where.empty()) {
+        where = "the state as a whole (the recording's items are incomplete)";
+    }
+    diverged_ = true;
+    out_ << json{{"t", std::round(now_ * 1e6) / 1e6},
+                 {"frame", frames_done_},
+                 {"error", fmt::format("the replay differs from the recording after frame {}: {}",
+                                       frames_done_, where)}}
+                .dump()
+         << std::endl;
 }
 
 bool SimRunner::apply(const json& action, std::string& error) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace triform {
@@ -24,13 +25,15 @@ class SaveReportingStore;
 // What a script may ask for; anything outside is a script error, never a hang or a NaN.
 struct RunnerLimits {
     static constexpr double kMinDt = 0.001;  // seconds per frame
-    static constexpr double kMaxDt = 1.0;
+    // The engine's longest frame (GameTime::max_frame_delta): a replay steps what was stepped.
+    static constexpr double kMaxDt = static_cast<double>(1.0f / 3);
     static constexpr double kMaxSeconds = 86400.0;      // "at" and "until": one day of game time
     static constexpr double kMaxFrames = 10'000'000.0;  // until / dt
     static constexpr std::size_t kMaxDepth = 256;       // nesting of the script's JSON
     static constexpr double kMaxPixels = 100000.0;      // touch, mouse and tap coordinates
     static constexpr int kMaxFinger = 99;
     static constexpr int kMaxMouseButton = 2;
+    static constexpr int kMaxScreenPixels = 16384;   // "screen" width and height
     static constexpr float kMaxCoordinate = 1.0e6f;  // place: metres from the origin
     static constexpr float kMaxDegrees = 36000.0f;   // place: Euler angles
     static constexpr double kMaxTimeScale = 100.0;
@@ -45,7 +48,8 @@ class SimRunner {
     SimRunner(const SimRunner&) = delete;
     SimRunner& operator=(const SimRunner&) = delete;
 
-    // Runs the script to its end. Returns 0, or 2 after printing an error naming the action.
+    // Runs the script to its end. Returns 0, 2 after printing an error naming the action, or
+    // 1 when a recording's hash check finds the replay gone another way.
     int run(const nlohmann::json& script);
 
     // The same run, frame by frame, for a front end that owns the frame loop (a window):
@@ -56,6 +60,8 @@ class SimRunner {
     bool apply_due_actions();
     bool finished() const;
     void frame_done();
+    // True once a recording's hash check failed (the run stops there).
+    bool diverged() const { return diverged_; }
     // The length of the next frame: the script's "frame_times" runs while they last, then "dt".
     double frame_seconds() const;
     // Checks a script's shape (fields, bounds, known actions, nesting) before anything runs.
@@ -80,6 +86,9 @@ class SimRunner {
 
   private:
     bool apply(const nlohmann::json& action, std::string& error);
+    // The recording's hash check due after this frame, if any: compares, and on a difference
+    // prints the first object and part that differ.
+    void check_recorded_hash();
 
     Engine& engine_;
     Input& input_;
@@ -98,6 +107,11 @@ class SimRunner {
     long frames_done_ = 0;
     std::vector<nlohmann::json> pending_;  // actions in time order
     std::size_t next_ = 0;
+    // A recording's hash checks, the next one due, and each item's recorded hash so far.
+    std::vector<nlohmann::json> checks_;
+    std::size_t next_check_ = 0;
+    std::unordered_map<std::string, std::string> recorded_items_;
+    bool diverged_ = false;
 };
 
 }  // namespace triform

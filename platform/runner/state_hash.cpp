@@ -2,13 +2,14 @@
 
 #include <fmt/format.h>
 
-#include <cstring>
+#include <map>
 #include <string_view>
-#include <vector>
+#include <unordered_map>
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
+#include "platform/store/key_value_store.h"
 
 namespace triform {
 namespace {
@@ -30,30 +31,64 @@ class Hasher {
     void scalar(T v) {
         bytes(&v, sizeof v);
     }
-    void vec(const float* v, std::size_t n) { bytes(v, n * sizeof(float)); }
     std::uint64_t value() const { return value_; }
 
   private:
     std::uint64_t value_ = 14695981039346656037ull;
 };
 
-void hash_object(Hasher& h, const SceneObject& o) {
-    h.text(o.path());
-    h.scalar(o.active_self());
-    h.scalar(o.active_in_hierarchy());
-    h.vec(&o.local_position().x, 3);
+class DigestBuilder {
+  public:
+    void add(const std::string& object, std::string part, std::string value) {
+        Hasher h;
+        h.text(value);
+        digest_.items.push_back({object, std::move(part), std::move(value), h.value()});
+    }
+    // Each item named once: a part met again on one object gets "#2", "#3", ...
+    StateDigest take() {
+        std::unordered_map<std::string, int> seen;
+        for (StateItem& item : digest_.items) {
+            const int n = ++seen[item.object + '\n' + item.part];
+            if (n > 1) {
+                item.part += fmt::format("#{}", n);
+            }
+        }
+        return std::move(digest_);
+    }
+
+  private:
+    StateDigest digest_;
+};
+
+// Shortest text that reads back as the same float: equal text, equal bits (but for NaNs).
+std::string floats(const float* v, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+        out += (i == 0 ? "" : " ") + fmt::format("{}", v[i]);
+    }
+    return out;
+}
+
+void add_object(DigestBuilder& d, const std::string& path, const SceneObject& o) {
+    d.add(path, "active",
+          fmt::format("{} {}", o.active_self() ? 1 : 0, o.active_in_hierarchy() ? 1 : 0));
+    d.add(path, "position", floats(&o.local_position().x, 3));
     const glm::quat& r = o.local_rotation();
     const float q[4] = {r.w, r.x, r.y, r.z};
-    h.vec(q, 4);
-    h.vec(&o.local_scale().x, 3);
+    d.add(path, "rotation", floats(q, 4));
+    d.add(path, "scale", floats(&o.local_scale().x, 3));
+    std::map<std::string, int> seen;  // components of one type: Type, Type#2, ...
     for (const auto& component : o.components()) {
-        h.text(component->type_name());
-        h.scalar(component->enabled());
-        if (const TypeInfo* type = component->type_info()) {
-            for (const FieldInfo& field : type->fields) {
+        const std::string type(component->type_name());
+        const int n = ++seen[type];
+        const std::string name = n == 1 ? type : fmt::format("{}#{}", type, n);
+        d.add(path, name, component->enabled() ? "enabled" : "disabled");
+        if (const TypeInfo* info = component->type_info()) {
+            for (const FieldInfo& field : info->fields) {
                 if (!field.is_static) {
-                    h.text(field.name);
-                    h.text(field.read(component.get()).dump());
+                    d.add(path, name + "." + field.name,
+                          field.read(component.get())
+                              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
                 }
             }
         }
@@ -62,44 +97,90 @@ void hash_object(Hasher& h, const SceneObject& o) {
 
 }  // namespace
 
-std::uint64_t state_hash(const Engine& engine) {
+std::uint64_t StateDigest::total() const {
     Hasher h;
+    for (const StateItem& item : items) {
+        h.text(item.object);
+        h.text(item.part);
+        h.scalar(item.hash);
+    }
+    return h.value();
+}
+
+StateDigest state_digest(const Engine& engine, const KeyValueStore* store) {
+    DigestBuilder d;
     const GameTime& time = engine.time();
-    h.scalar(time.frame);
-    h.scalar(time.time);
-    h.scalar(time.time_scale);
+    d.add("(clock)", "frame", fmt::format("{}", time.frame));
+    d.add("(clock)", "time", fmt::format("{}", time.time));
+    d.add("(clock)", "unscaled_time", fmt::format("{}", time.unscaled_time));
+    d.add("(clock)", "time_scale", fmt::format("{}", time.time_scale));
     if (const Scene* scene = engine.scene()) {
-        h.text(engine.active_scene_name());
+        d.add("(clock)", "scene", engine.active_scene_name());
         // Depth first, children in order: the order the hierarchy shows, never a container's.
-        std::vector<const SceneObject*> stack;
+        struct Entry {
+            const SceneObject* object;
+            std::string path;
+        };
+        std::vector<Entry> stack;
+        auto push_children = [&stack](const std::string& parent,
+                                      const std::vector<const SceneObject*>& children) {
+            std::map<std::string, int> seen;
+            std::vector<Entry> named;
+            for (const SceneObject* c : children) {
+                const int n = ++seen[c->name()];
+                std::string path = parent.empty() ? c->name() : parent + "/" + c->name();
+                named.push_back({c, n == 1 ? path : fmt::format("{}#{}", path, n)});
+            }
+            for (auto it = named.rbegin(); it != named.rend(); ++it) {
+                stack.push_back(std::move(*it));
+            }
+        };
         const std::vector<SceneObject*> roots = scene->roots();
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-            stack.push_back(*it);
-        }
+        push_children("", {roots.begin(), roots.end()});
         while (!stack.empty()) {
-            const SceneObject* o = stack.back();
+            Entry e = std::move(stack.back());
             stack.pop_back();
-            hash_object(h, *o);
-            for (std::size_t i = o->child_count(); i-- > 0;) {
-                if (const SceneObject* c = o->child(i)) {
-                    stack.push_back(c);
+            add_object(d, e.path, *e.object);
+            std::vector<const SceneObject*> children;
+            for (std::size_t i = 0; i < e.object->child_count(); ++i) {
+                if (const SceneObject* c = e.object->child(i)) {
+                    children.push_back(c);
                 }
             }
+            push_children(e.path, children);
         }
     }
     for (const TypeInfo* type : TypeRegistry::instance().all()) {
         for (const FieldInfo& field : type->fields) {
             if (field.is_static) {
-                h.text(type->name + "." + field.name);
-                h.text(field.read(nullptr).dump());
+                d.add("(class-wide)", type->name + "." + field.name,
+                      field.read(nullptr).dump(-1, ' ', false,
+                                               nlohmann::json::error_handler_t::replace));
             }
         }
     }
-    return h.value();
+    if (store != nullptr) {
+        for (const auto& [key, value] : store->values()) {
+            d.add("(store)", key,
+                  std::holds_alternative<int>(value)
+                      ? fmt::format("int {}", std::get<int>(value))
+                      : nlohmann::json(std::get<std::string>(value))
+                            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        }
+    }
+    return d.take();
 }
 
-std::string state_hash_text(const Engine& engine) {
-    return fmt::format("{:016x}", state_hash(engine));
+std::uint64_t state_hash(const Engine& engine, const KeyValueStore* store) {
+    return state_digest(engine, store).total();
+}
+
+std::string hash_text(std::uint64_t hash) {
+    return fmt::format("{:016x}", hash);
+}
+
+std::string item_hash_text(std::uint64_t hash) {
+    return fmt::format("{:08x}", static_cast<std::uint32_t>(hash ^ (hash >> 32)));
 }
 
 }  // namespace triform

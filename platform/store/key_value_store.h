@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/store/value_table.h"
+
 namespace triform {
 
 class KeyValueStore {
@@ -19,6 +21,8 @@ class KeyValueStore {
     virtual void set_string(std::string_view key, std::string_view value) = 0;
 
     virtual bool has_key(std::string_view key) const = 0;
+    // Every key's value as the game reads it now, pending values included, by key.
+    virtual StoredValues values() const = 0;
 
     // Writes every pending value to permanent storage in one transaction. On failure logs an
     // error, keeps the values pending (a later save retries them) and returns false.

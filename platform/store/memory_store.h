@@ -13,6 +13,7 @@ class MemoryStore final : public KeyValueStore {
     std::string get_string(std::string_view key, std::string_view fallback = "") const override;
     void set_string(std::string_view key, std::string_view value) override;
     bool has_key(std::string_view key) const override;
+    StoredValues values() const override { return table_.values(); }
     bool save() override;
     bool has_pending() const override;
 

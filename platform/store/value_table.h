@@ -10,6 +10,7 @@
 namespace triform {
 
 using StoredValue = std::variant<int, std::string>;
+using StoredValues = std::map<std::string, StoredValue, std::less<>>;
 
 class ValueTable {
   public:
@@ -22,13 +23,13 @@ class ValueTable {
     // Records a value already in permanent storage (loading), so it is not pending.
     void load(std::string key, StoredValue value);
 
-    const std::map<std::string, StoredValue, std::less<>>& values() const { return values_; }
+    const StoredValues& values() const { return values_; }
     const std::set<std::string, std::less<>>& pending() const { return pending_; }
     bool has_pending() const { return !pending_.empty(); }
     void clear_pending() { pending_.clear(); }
 
   private:
-    std::map<std::string, StoredValue, std::less<>> values_;
+    StoredValues values_;
     std::set<std::string, std::less<>> pending_;
 };
 

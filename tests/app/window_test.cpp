@@ -447,6 +447,118 @@ TEST_F(LakeWindowTest, TheSharkButtonClimbDiveAndFireByXEvents) {
     stop_game();
 }
 
+// A game played by X events in the window and recorded (--record), then replayed headless by
+// `triform sim --script`: every hash the window wrote matches; with one press left out, the
+// replay names the first frame that differs. F10's bug report replays too.
+class RecordingWindowTest : public GameWindowTest {
+  protected:
+    std::string scene_args() const override {
+        return "--scene Home --record " + single_quoted(recording().string());
+    }
+    fs::path recording() const { return dir_ / "recording.json"; }
+
+    // Presses F1 and waits until the game has read it (frames have run since).
+    void sync_with_the_game() {
+        const auto toggles = [&] {
+            const std::string text = log();
+            std::size_t count = 0;
+            for (std::size_t at = text.find("debug lines "); at != std::string::npos;
+                 at = text.find("debug lines ", at + 1)) {
+                ++count;
+            }
+            return count;
+        };
+        const std::size_t before = toggles();
+        xdotool("key --window " + window_ + " F1");
+        EXPECT_TRUE(wait_for([&] { return toggles() > before; }, 20.0)) << log();
+    }
+
+    // Runs `triform sim --script FILE`; returns its exit code and its last output line.
+    int replay(const fs::path& script, nlohmann::json& last) {
+        const fs::path out = dir_ / "replay.out";
+        const std::string command = std::string(TRIFORM_BINARY_DIR) + "/app/triform sim --script " +
+                                    single_quoted(script.string()) + " > " +
+                                    single_quoted(out.string()) + " 2>&1";
+        const int status = std::system(command.c_str());
+        const std::vector<nlohmann::json> lines = triform::json_lines(read_all(out));
+        last = lines.empty() ? nlohmann::json() : lines.back();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(RecordingWindowTest, AGameRecordedByXEventsReplaysHeadlessToTheSameHashes) {
+    // The menu, level 1, the instructions closed, then a fight: FIRE held at the enemies.
+    ASSERT_TRUE(logged("HandleInterstitialLoaded event received")) << log();
+    click_at(kOkX, kOkY);
+    click_at(kPlayX, kPlayY);
+    click_at(kLevel1X, kLevel1Y);
+    ASSERT_TRUE(logged("HandleInterstitialOpened event received")) << log();
+    click_at(kAdControlX, kAdControlY);
+    ASSERT_TRUE(logged("navigation: scene '1'", 20.0)) << log();
+    click_at(kInstructionsPlayX, kInstructionsPlayY);
+    move_to(kSharkFireX, kSharkFireY);  // the Robot's FIRE sits where the Shark's does
+    xdotool("mousedown 1");
+    for (int shots = 0; shots < 3; ++shots) {
+        sync_with_the_game();
+    }
+    xdotool("mouseup 1");
+    xdotool("key --window " + window_ + " F10");
+    ASSERT_TRUE(logged("bug report: the last")) << log();
+    stop_game();
+    ASSERT_TRUE(logged("recording of ")) << log();
+
+    nlohmann::json last;
+    ASSERT_EQ(replay(recording(), last), 0) << last << "\n" << log();
+    EXPECT_EQ(last["matched"], true) << last;
+    EXPECT_GE(last["hash_checks"].get<int>(), 5) << last;
+
+    // The bug report: from the latest scene start at least a minute back (here the menu's).
+    const std::string text = log();
+    const std::size_t at = text.find(" written to ", text.find("bug report: the last"));
+    const fs::path report = text.substr(at + 12, text.find(" (replay", at) - at - 12);
+    ASSERT_TRUE(fs::exists(report)) << report;
+    EXPECT_EQ(replay(report, last), 0) << last;
+    EXPECT_EQ(last["matched"], true) << last;
+    fs::remove(report);
+
+    // The privacy notice's OK left out: the game stays on the notice from that press on.
+    nlohmann::json script = nlohmann::json::parse(read_all(recording()));
+    nlohmann::json& actions = script["actions"];
+    double pressed_at = -1;
+    for (auto it = actions.begin(); it != actions.end(); ++it) {
+        if ((*it)["do"] == "mouse" && it->value("down", false)) {
+            pressed_at = (*it)["at"].get<double>();
+            actions.erase(it);
+            break;
+        }
+    }
+    ASSERT_GE(pressed_at, 0.0);
+    std::ofstream(dir_ / "cut.json") << script.dump();
+    ASSERT_EQ(replay(dir_ / "cut.json", last), 1) << last;
+    EXPECT_NE(last.value("error", "").find("the replay differs from the recording after frame"),
+              std::string::npos)
+        << last;
+    // The press came before frame `pressed_frame` + 1; the OK takes effect on its release a
+    // few frames on: the first or second check after it sees the difference.
+    long pressed_frame = 0;
+    double now = 0.0;
+    for (const nlohmann::json& run : script["frame_times"]) {
+        for (long i = 0; i < run[0].get<long>() && now + 1e-9 < pressed_at; ++i) {
+            now += run[1].get<double>();
+            ++pressed_frame;
+        }
+    }
+    std::vector<long> checks_after;
+    for (const nlohmann::json& check : script["hash_checks"]) {
+        if (check["frame"].get<long>() > pressed_frame && checks_after.size() < 2) {
+            checks_after.push_back(check["frame"].get<long>());
+        }
+    }
+    ASSERT_FALSE(checks_after.empty());
+    EXPECT_TRUE(last["frame"] == checks_after.front() || last["frame"] == checks_after.back())
+        << last << " pressed before frame " << pressed_frame + 1;
+}
+
 }  // namespace
 
 namespace {

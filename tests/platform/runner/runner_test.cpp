@@ -540,8 +540,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Bounds of the run itself: a frame time too small to finish, times too far to
         // reach, a run of more frames than the runner steps.
         BadScript{"DtTiny", R"({"dt": 1e-9, "until": 1})",
-                  "dt: expected a positive number of seconds from 0.001 to 1, got 1e-09"},
+                  "dt: expected a positive number of seconds from 0.001 to 0.333333, got 1e-09"},
         BadScript{"DtHuge", R"({"dt": 1e300})", "dt: expected a positive number of seconds"},
+        // The engine steps at most 1/3 s a frame: a script may not ask for more than it steps.
+        BadScript{"DtLongerThanTheEnginesLongestFrame", R"({"dt": 0.5})",
+                  "dt: expected a positive number of seconds from 0.001 to 0.333333, got 0.5"},
+        BadScript{"FrameTimesLongerThanTheEnginesLongestFrame", R"({"frame_times": [[3, 1.0]]})",
+                  "frame_times: expected a list of [frames, seconds] runs"},
+        // A recording's hash checks.
+        BadScript{"HashChecksNotAList", R"({"hash_checks": {"frame": 1}})",
+                  "hash_checks: expected a list"},
+        BadScript{"HashChecksOutOfOrder",
+                  R"({"hash_checks": [{"frame": 20, "hash": "a"}, {"frame": 10, "hash": "b"}]})",
+                  "hash_checks[1]: expected {\"frame\": a frame after the last check's"},
+        BadScript{
+            "HashCheckItemNotText",
+            R"({"hash_checks": [{"frame": 1, "hash": "a", "changed": {"level": {"position": 5}}}]})",
+            "hash_checks[0].changed.level.position: expected text or null"},
         BadScript{"UntilHuge", R"({"until": 1e300})",
                   "until: expected seconds from 0 to 86400, got 1e+300"},
         BadScript{"UntilNegative", R"({"until": -1})", "until: expected seconds from 0 to 86400"},

@@ -1,0 +1,211 @@
+// Recordings: a session recorded the way the window records one (events fed to Input between
+// frames of uneven length, a store value, a random seed), replayed by the runner in a second
+// game, hash check by hash check; and the same recording altered, so the replay names where it
+// first goes another way.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "platform/core/log.h"
+#include "platform/runner/input_recording.h"
+#include "platform/runner/sim_runner.h"
+#include "tests/platform/runner/sim_probe.h"
+
+namespace triform {
+namespace {
+
+using nlohmann::json;
+using testing_support::SimProbe;
+
+constexpr long kHashEvery = 10;
+constexpr int kFrames = 60;
+
+std::unique_ptr<GameApp> open_game(std::uint64_t seed) {
+    GameOptions options;
+    options.content_dir = TRIFORM_TEST_DATA_DIR "/sim/content";
+    options.fresh_store = true;
+    options.seed = seed;
+    auto app = std::make_unique<GameApp>(options);
+    std::vector<std::string> errors;
+    EXPECT_TRUE(app->init(errors)) << testing::PrintToString(errors);
+    return app;
+}
+
+// Plays the arena for kFrames frames as a player at a window would, recording it.
+json record_session() {
+    std::unique_ptr<GameApp> app = open_game(77);
+    InputRecording recording;
+    const int listener = app->engine().add_scene_starting_listener([&](const std::string& scene) {
+        recording.begin(scene, app->engine(), app->store(), app->input(),
+                        {"test", "content", app->seed()}, kHashEvery);
+    });
+    app->input().set_event_observer([&](const InputEvent& e) { recording.add_event(e); });
+    app->store().set_int("coins", 5);
+    EXPECT_TRUE(app->engine().load_scene_now("arena"));
+    // Frames as a window steps them: uneven, one clamped to the engine's longest frame.
+    const float lengths[] = {1.0f / 60, 1.0f / 60, 1.0f / 30, 0.25f, 1.0f, 0.004f};
+    for (int frame = 0; frame < kFrames; ++frame) {
+        Input& input = app->input();
+        if (frame == 12) {
+            input.finger_down(0, {100.0f, 200.0f});
+        } else if (frame > 12 && frame < 18) {
+            input.finger_move(0, {100.0f + 10.0f * static_cast<float>(frame - 12), 200.0f});
+        } else if (frame == 18) {
+            input.finger_up(0, {150.0f, 200.0f});
+        } else if (frame == 30) {
+            input.mouse_move({300.0f, 300.0f});
+            input.mouse_button_event(0, true);  // finger 0 too: recorded once, as the mouse
+        } else if (frame == 32) {
+            input.mouse_button_event(0, false);
+            input.key_event(Key::Escape, true);
+        } else if (frame == 40) {
+            input.set_screen_size({800, 600});
+            input.release_all();
+        }
+        input.begin_frame();
+        app->engine().step(std::min(lengths[frame % 6], app->engine().time().max_frame_delta));
+        recording.frame_stepped(app->engine(), app->store());
+    }
+    app->input().set_event_observer(nullptr);
+    app->engine().remove_scene_starting_listener(listener);
+    return recording.script();
+}
+
+struct Replay {
+    int exit_code = -1;
+    std::vector<json> lines;
+};
+
+// Replays as `triform sim --script` does: the recording's seed and start, its scene, the runner.
+Replay replay(const json& script) {
+    std::unique_ptr<GameApp> app = open_game(script["start"]["seed"].get<std::uint64_t>());
+    std::string error;
+    EXPECT_TRUE(
+        apply_recording_start(script["start"], app->engine(), app->input(), app->store(), error))
+        << error;
+    EXPECT_TRUE(app->engine().load_scene_now(script["recording"]["scene"].get<std::string>()));
+    std::ostringstream out;
+    Replay result;
+    {
+        SimRunner runner(app->engine(), app->input(), app->store(), out);
+        result.exit_code = runner.run(script);
+    }
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        result.lines.push_back(json::parse(line));
+    }
+    return result;
+}
+
+class InputRecordingTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        log::set_console_enabled(false);
+        register_type<SimProbe>("SimProbe");
+    }
+};
+
+TEST_F(InputRecordingTest, AReplayMatchesEveryHashTheSessionRecorded) {
+    const json script = record_session();
+    // Every frame, as runs of equal lengths; the 1 s frame as the engine stepped it.
+    long frames = 0;
+    for (const json& run : script["frame_times"]) {
+        frames += run[0].get<long>();
+        EXPECT_LE(run[1].get<double>(), RunnerLimits::kMaxDt);
+    }
+    EXPECT_EQ(frames, kFrames);
+    EXPECT_EQ(script["hash_checks"].size(), static_cast<std::size_t>(kFrames / kHashEvery));
+    EXPECT_EQ(script["start"]["store"], json({{"coins", 5}}));
+    EXPECT_EQ(script["start"]["seed"], 77);
+    // The mouse's press reached finger 0 inside Input: recorded once, as the mouse's.
+    int presses = 0;
+    for (const json& action : script["actions"]) {
+        presses += action["do"] == "touch" && action["phase"] == "began";
+    }
+    EXPECT_EQ(presses, 1) << script["actions"];
+
+    const Replay r = replay(script);
+    ASSERT_EQ(r.exit_code, 0) << r.lines.back();
+    EXPECT_EQ(r.lines.back(), json({{"hash_checks", kFrames / kHashEvery}, {"matched", true}}));
+}
+
+// One change to a recording each; the replay stops after the first check that differs and
+// names the frame and the first item that differs, in the state's order.
+struct Alteration {
+    const char* what;
+    std::function<void(json&)> change;
+    long frame;           // the check it stops after
+    const char* message;  // within the error line
+};
+
+void PrintTo(const Alteration& a, std::ostream* os) {
+    *os << a.what;
+}
+
+class AlteredRecordingTest : public InputRecordingTest,
+                             public testing::WithParamInterface<Alteration> {};
+
+TEST_P(AlteredRecordingTest, TheReplayStopsAtTheFirstFrameThatDiffers) {
+    json script = record_session();
+    GetParam().change(script);
+    const Replay r = replay(script);
+    EXPECT_EQ(r.exit_code, 1);
+    ASSERT_FALSE(r.lines.empty());
+    const json& last = r.lines.back();
+    EXPECT_EQ(last.value("frame", 0L), GetParam().frame) << last;
+    const std::string error = last.value("error", "");
+    EXPECT_NE(error.find("the replay differs from the recording after frame " +
+                         std::to_string(GetParam().frame)),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+json& first_action(json& script, const char* kind, const char* phase) {
+    for (json& action : script["actions"]) {
+        if (action["do"] == kind && (phase == nullptr || action.value("phase", "") == phase)) {
+            return action;
+        }
+    }
+    throw std::runtime_error("no such action");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlteredRecordingTest,
+    testing::Values(
+        Alteration{"ATouchLeftOut",
+                   [](json& s) {
+                       json& actions = s["actions"];
+                       actions.erase(actions.begin() +
+                                     (&first_action(s, "touch", "began") - &actions[0]));
+                   },
+                   20, "'level/Probe' SimProbe.touchHistory: replayed"},
+        Alteration{"AFrameLonger", [](json& s) { s["frame_times"][0][1] = 0.02; }, 10,
+                   "'(clock)' time: replayed"},
+        Alteration{"AnotherStartingStoreValue", [](json& s) { s["start"]["store"]["coins"] = 6; },
+                   10, "'(store)' coins: replayed int 6"},
+        Alteration{"AKeyLeftOut",
+                   [](json& s) {
+                       json& actions = s["actions"];
+                       actions.erase(actions.begin() +
+                                     (&first_action(s, "key", nullptr) - &actions[0]));
+                   },
+                   40, "'level/Probe' SimProbe.escapePresses: replayed 0"},
+        Alteration{"ARecordedItemAltered",
+                   [](json& s) {
+                       s["hash_checks"][2]["hash"] = "0000000000000000";
+                       s["hash_checks"][2]["changed"]["level/Spinner"]["rotation"] = "00000000";
+                   },
+                   30, "'level/Spinner' rotation: replayed"}),
+    [](const testing::TestParamInfo<Alteration>& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace triform
