@@ -324,6 +324,13 @@ void WindowApp::handle_event(const SDL_Event& event) {
                 }
             }
             break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float notches = static_cast<float>(event.wheel.y);
+                input.mouse_wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches
+                                                                                  : notches);
+            }
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -165,6 +165,56 @@ void Input::mouse_button_event(int button, bool down) {
     --inner_events_;
 }
 
+void Input::mouse_wheel(float notches) {
+    if (mouse_emulates_touch_ && !buttons_[1] && std::isfinite(notches)) {
+        wheel_notches_ += notches;
+    }
+}
+
+void Input::step_wheel_pinch() {
+    auto place = [this](bool down) {
+        const glm::vec2 half(wheel_half_gap_, 0.0f);
+        if (down) {
+            finger_down(kSecondMouseFinger, wheel_centre_ + half);
+            finger_down(kMirroredMouseFinger, wheel_centre_ - half);
+        } else {
+            finger_move(kSecondMouseFinger, wheel_centre_ + half);
+            finger_move(kMirroredMouseFinger, wheel_centre_ - half);
+        }
+    };
+    if (buttons_[1]) {
+        wheel_pinch_ = WheelPinch::Idle;  // the second button took the fingers over
+        wheel_notches_ = 0.0f;
+        return;
+    }
+    switch (wheel_pinch_) {
+        case WheelPinch::Idle:
+            // The fingers go down this frame; the notches turned so far move them the next.
+            if (wheel_notches_ != 0.0f) {
+                wheel_centre_ = mouse_position_;
+                wheel_half_gap_ = kPinchHalfGap;
+                place(true);
+                wheel_pinch_ = WheelPinch::Down;
+            }
+            break;
+        case WheelPinch::Down:
+        case WheelPinch::Moved:
+            if (wheel_notches_ != 0.0f) {
+                // Never closer than a few pixels, so the pinch never flips over.
+                wheel_half_gap_ =
+                    std::max(wheel_half_gap_ + wheel_notches_ * kWheelPinchPixels, 4.0f);
+                wheel_notches_ = 0.0f;
+                place(false);
+                wheel_pinch_ = WheelPinch::Moved;
+            } else {
+                finger_up(kSecondMouseFinger, wheel_centre_ + glm::vec2(wheel_half_gap_, 0.0f));
+                finger_up(kMirroredMouseFinger, wheel_centre_ - glm::vec2(wheel_half_gap_, 0.0f));
+                wheel_pinch_ = WheelPinch::Idle;
+            }
+            break;
+    }
+}
+
 void Input::key_event(Key key, bool down) {
     const std::size_t k = index(key);
     if (keys_[k] == down) {
@@ -210,6 +260,7 @@ bool Input::shielded(glm::vec2 position) const {
 }
 
 void Input::begin_frame() {
+    step_wheel_pinch();
     // Touches that ended last frame leave the list now.
     touches_.clear();
     claimed_touches_.clear();

@@ -128,6 +128,11 @@ class Input {
     static constexpr int kSecondMouseFinger = 1;
     static constexpr int kMirroredMouseFinger = 2;
     static constexpr float kPinchHalfGap = 60.0f;
+    // A notch of the mouse wheel is a short pinch by the same two fingers: they go down
+    // kPinchHalfGap either side of the mouse, the next frame each moves kWheelPinchPixels out
+    // (wheel up, zoom in) or in (down) per notch, the frame after they lift. Ignored while the
+    // second button pinches.
+    static constexpr float kWheelPinchPixels = 20.0f;
 
     void finger_down(int finger_id, glm::vec2 position);
     void finger_move(int finger_id, glm::vec2 position);
@@ -135,6 +140,7 @@ class Input {
     void finger_cancel(int finger_id);
     void mouse_move(glm::vec2 position);
     void mouse_button_event(int button, bool down);
+    void mouse_wheel(float notches);
     void key_event(Key key, bool down);
     // Drops every held finger, button and key (the app lost focus or went to the background).
     void release_all();
@@ -195,6 +201,12 @@ class Input {
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys_up_{};
     glm::vec2 mouse_position_{0.0f};
     glm::vec2 pinch_centre_{0.0f};  // the second button's mirror point
+    enum class WheelPinch { Idle, Down, Moved };
+    void step_wheel_pinch();
+    WheelPinch wheel_pinch_ = WheelPinch::Idle;
+    float wheel_notches_ = 0.0f;   // turned since the pinch last moved
+    float wheel_half_gap_ = 0.0f;  // the wheel pinch's fingers, either side of its centre
+    glm::vec2 wheel_centre_{0.0f};
     glm::vec2 mouse_last_frame_{0.0f};
     glm::vec2 mouse_delta_{0.0f};
     glm::ivec2 screen_size_{1280, 720};

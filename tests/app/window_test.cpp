@@ -191,6 +191,15 @@ TEST_F(WindowTest, MouseDragIsFingerZeroWithTheOriginAtTheBottomLeft) {
     EXPECT_TRUE(logged("touch 0 ended at (700, 370), moved (100, -50)")) << log();
 }
 
+TEST_F(WindowTest, AWheelNotchPinchesTwoFingersAboutThePointer) {
+    move_to(600, 300);
+    xdotool("click 4");  // up: the fingers open by Input::kWheelPinchPixels each
+    ASSERT_TRUE(logged("touch 1 began at (660, 420)")) << log();
+    EXPECT_TRUE(logged("touch 2 began at (540, 420)")) << log();
+    EXPECT_TRUE(logged("touch 1 ended at (680, 420), moved (20, 0)")) << log();
+    EXPECT_TRUE(logged("touch 2 ended at (520, 420), moved (-20, 0)")) << log();
+}
+
 TEST_F(WindowTest, QuitsCleanlyOnTerminate) {
     stop_game();
     EXPECT_NE(log().find("window closed after"), std::string::npos) << log();

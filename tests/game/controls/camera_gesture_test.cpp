@@ -181,6 +181,49 @@ TEST_F(CameraGestureTest, ASecondButtonDragIsATwoFingerPinchForADesktopPlayer) {
     EXPECT_EQ(input().touch_count(), 0);
 }
 
+TEST_F(CameraGestureTest, AWheelNotchIsAShortTwoFingerPinchAtTheMouse) {
+    auto& gesture = rig->add_component<Gesture>();
+    gesture.cam = camera;
+    gesture.perspectvzoomspeed = 0.1f;
+    camera->field_of_view = 60.0f;
+    start();
+    input().mouse_move({600.0f, 300.0f});
+    input().mouse_wheel(1.0f);  // up: the fingers open, zooming in
+    step();
+    ASSERT_EQ(input().touch_count(), 2);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(glm::distance(input().touch(0).position, input().touch(1).position),
+              2.0f * Input::kPinchHalfGap);
+    EXPECT_EQ((input().touch(0).position + input().touch(1).position) * 0.5f,
+              glm::vec2(600.0f, 300.0f));
+    step();
+    EXPECT_NEAR(camera->field_of_view, 60.0f - 2.0f * Input::kWheelPinchPixels * 0.1f, 1e-3);
+    step();
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Ended);
+    step();
+    EXPECT_EQ(input().touch_count(), 0);
+
+    input().mouse_wheel(-2.0f);  // two notches down: they close twice as far
+    step();
+    step();
+    EXPECT_NEAR(camera->field_of_view, 56.0f + 4.0f * Input::kWheelPinchPixels * 0.1f, 1e-3);
+    step();
+    step();
+    EXPECT_EQ(input().touch_count(), 0);
+
+    // While the second button pinches, the wheel leaves its fingers alone.
+    input().mouse_button_event(1, true);
+    step();
+    input().mouse_wheel(3.0f);
+    step();
+    step();
+    EXPECT_NEAR(camera->field_of_view, 64.0f, 1e-3);
+    input().mouse_button_event(1, false);
+    step();
+    step();
+    EXPECT_EQ(input().touch_count(), 0);
+}
+
 TEST_F(CameraGestureTest, MissingCameraDoesNothingAndCheckNamesTheField) {
     auto& zoom = rig->add_component<ZoomInZoomOut>();
     auto& pinch = rig->add_component<PinchZoom>();
