@@ -707,9 +707,7 @@ int run_play_command(const std::vector<std::string>& args) {
     std::unique_ptr<WindowRecorder> recorder;
     if (window) {
         recorder = std::make_unique<WindowRecorder>(
-            game, p.record,
-            RecordingIdentity{build_version(), content_hash(game.content().directory()),
-                              game.seed()},
+            game, p.record, RecordingIdentity{build_version(), std::string(), game.seed()},
             p.hash_every > 0 ? p.hash_every : WindowRecorder::kHashEvery);
         window->set_recorder(recorder.get());
     } else if (!p.record.empty()) {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "app/build_identity.h"
 #include "app/game_app.h"
 #include "platform/core/log.h"
 
@@ -159,8 +160,15 @@ std::filesystem::path WindowRecorder::write_bug_report() {
 
 bool WindowRecorder::write(const InputRecording& recording,
                            const std::filesystem::path& path) const {
+    // The content's hash is taken here, not at start-up: reading every content file before the
+    // first frame delays it, and input that arrives meanwhile reaches the game in one batch
+    // with the window's first events.
+    nlohmann::json script = recording.script();
+    if (script["recording"].value("content_hash", "").empty()) {
+        script["recording"]["content_hash"] = content_hash(game_.content().directory());
+    }
     std::ofstream out(path);
-    out << recording_text(recording.script());
+    out << recording_text(script);
     out.close();
     if (!out) {
         log::error("could not write the recording {}", path.string());
