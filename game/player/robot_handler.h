@@ -1,11 +1,20 @@
 #pragma once
 // The Robot form's weapons, punch and jump, the shown robot and gun, and the sniper zoom mode.
-#include <glm/gtc/quaternion.hpp>
-#include <optional>
-#include <string_view>
-
+// The handler is what scenes and the other behaviours see: its registered fields and
+// operations. Each weapon or concern is a part of its own that works on those fields:
+//   rifle        robot_rifle.h      missile  robot_missile.h    laser  robot_laser.h
+//   punch        robot_punch.h      jump     robot_jump.h       area damage  robot_strike.h
+//   bodies, gun  robot_bodies.h     zoom     robot_zoom.h       zoom fire    robot_zoom_gun.h
+//   locked controls while an action runs    robot_controls.h
 #include "game/common/slots.h"
-#include "game/player/weapon_cooldown.h"
+#include "game/player/robot_bodies.h"
+#include "game/player/robot_jump.h"
+#include "game/player/robot_laser.h"
+#include "game/player/robot_missile.h"
+#include "game/player/robot_punch.h"
+#include "game/player/robot_rifle.h"
+#include "game/player/robot_zoom.h"
+#include "game/player/robot_zoom_gun.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
@@ -16,8 +25,6 @@ namespace triform {
 class RobotHandler : public Behaviour {
   public:
     static void reflect(TypeBuilder<RobotHandler>& t);
-
-    RobotHandler();
 
     // The live instance, set on its first frame.
     static inline Ref<RobotHandler> robotHandler{};
@@ -120,31 +127,14 @@ class RobotHandler : public Behaviour {
     void on_destroyed() override;
 
   private:
-    // Punch animation, strike enemies within 3 units, recover.
-    Routine Punchh();
-    // End the climb at 0.8 s, landing at 1.25 s, shock at 1.75 s, controls back at 2.5 s.
-    Routine jumpp();
-
-    bool titan_active() const;
-    // Plays a clip on the Titan body and a state on the other bodies, each if active.
-    void play_body_animation(const char* titan_clip, const char* state);
-    void set_joystick_enabled(bool enabled);
-    void set_move_buttons_enabled(bool enabled);
-    // The climb moves the root itself: its mover stays off so the motor's gravity waits.
-    void hold_mover_for_climb();
-    // Area damage around the "Player" object.
-    void strike_enemies(float reach, float bar_drop, float health_factor);
-    // Turns a body for the zoom posture, remembering where it stood before.
-    void turn_for_zoom(SceneObject& body, std::optional<glm::quat>& rest, float degrees);
-    void restore_from_zoom(SceneObject& body, std::optional<glm::quat>& rest);
-    void place_defender_guns(float drop);
-
-    // Each weapon's ready flag, button and overlay (the registered fields above) cooling down.
-    WeaponCooldown missile_cooldown_;
-    WeaponCooldown laser_cooldown_;
-    // Local rotations of the Defender and the Destroyer before the zoom posture turned them.
-    std::optional<glm::quat> defender_rest_rotation_;
-    std::optional<glm::quat> destroyer_rest_rotation_;
+    RobotRifle rifle_{*this};
+    RobotMissile missile_{*this};
+    RobotLaser laser_{*this};
+    RobotBodies bodies_{*this};
+    RobotPunch punch_{*this, bodies_};
+    RobotJump jump_{*this, bodies_};
+    RobotZoom zoom_{*this, bodies_};
+    RobotZoomGun zoom_gun_{*this};
 };
 
 }  // namespace triform
