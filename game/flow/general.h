@@ -1,15 +1,26 @@
 #pragma once
-// Runs one level: counts destroyed enemies, instructions, pause, shop, camera sets,
-// completion and the way out to another scene.
-#include <string>
-#include <string_view>
+// Runs one level. The controller is what scenes, buttons and the other behaviours see: its
+// registered fields and operations. Each concern is a part of its own working on those fields:
+//   enemy counter    general_counter.h     pause, instructions  general_pause.h
+//   shop             general_shop.h        camera sets          general_cameras.h
+//   completion       general_completion.h  restart, home, next  general_exits.h
+//   rate prompt      general_rating.h      rewarded videos      general_revive.h
+//   the HUD the panels hide                general_hud.h
 #include <vector>
 
 #include "game/common/slots.h"
+#include "game/flow/general_cameras.h"
+#include "game/flow/general_completion.h"
+#include "game/flow/general_counter.h"
+#include "game/flow/general_exits.h"
+#include "game/flow/general_hud.h"
+#include "game/flow/general_pause.h"
+#include "game/flow/general_rating.h"
+#include "game/flow/general_revive.h"
+#include "game/flow/general_shop.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_builder.h"
-#include "platform/render/camera_component.h"
 #include "platform/ui/text.h"
 
 namespace triform {
@@ -89,31 +100,15 @@ class General : public Behaviour {
     void on_frame() override;
 
   private:
-    // Hide HUD, wait 2 s, interstitial, level-complete panel, freeze, advance and save.
-    Routine completion();
-
-    void show_instructions();
-    // The Shark, Submarine and Robot HUD canvases under the form switcher's form objects.
-    void collect_form_canvases();
-    // One camera button: the next of five indices, that camera on and the rest of the set off.
-    void next_camera(const std::vector<ObjectRef>& cameras, int& count);
-    static void set_selected_camera_clear(const std::vector<ObjectRef>& cameras, int count,
-                                          CameraClear clear);
-    // "loading" under each open panel, while the next scene loads.
-    void show_loading_indicators();
-    // The rate prompt opens over the level-complete panel: the panel's box waits behind it
-    // instead of showing through, and comes back when the prompt closes.
-    void stack_rate_prompt();
-    void set_shop_holder_active(bool active);
-    void set_level_main_canvas_active(bool active);
-    void set_minimap_canvas_enabled(bool enabled);
-    std::string active_scene_name() const;
-    // Scene n + 1 of the running level n, or "Home" when the build has no such scene.
-    void load_next_level(std::string_view current);
-    void load_scene(std::string_view name);
-
-    // The completion routine runs at most once per level.
-    bool completion_started_ = false;
+    GeneralHud hud_{*this};
+    GeneralCounter counter_{*this};
+    GeneralPause pause_{*this};
+    GeneralShop shop_{*this};
+    GeneralCameras cameras_{*this};
+    GeneralExits exits_{*this};
+    GeneralRating rating_{*this};
+    GeneralCompletion completion_{*this, exits_, rating_};
+    GeneralRevive revive_{*this};
 };
 
 }  // namespace triform
