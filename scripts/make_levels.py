@@ -31,6 +31,7 @@ FORMS = [{"ref": "rig", "path": RIG + "Robot"},
          {"ref": "rig", "path": RIG + "submarine"},
          {"ref": "rig", "path": RIG + "robotShark"}]
 ROBOT_HEALTH_BAR = RIG + "Robot/RobotCanvas/HealthBarBack/HealthBar"
+PICKUP_SOUND = "level/sounds/pickup"
 
 
 def load(path):
@@ -246,9 +247,9 @@ def water(centre, size, colour="#2f7fb5"):
                 "sharktranbtn": [{"ref": "rig", "path": RIG + "Robot/RobotCanvas/SharkButton"},
                                  {"ref": "rig", "path": RIG + "submarine/CanvasSub/SharkButton"}],
                 "bubbles": {"ref": "water_bubbles"}, "city": {"ref": "city"},
-                "watersp": {"ref": "water"}}},
+                "watersp": {"ref": "water"}, "splash": {"ref": "water_splash"}}},
             {"type": "AudioSource", "enabled": False,
-             "fields": {"clip": "water_splash", "loop": True, "playOnAwake": True}},
+             "fields": {"clip": "underwater", "loop": True, "playOnAwake": True}},
         ],
         "children": [
             {"name": "Surface", "position": [0, 0.03, 0], "components": [
@@ -257,6 +258,8 @@ def water(centre, size, colour="#2f7fb5"):
             {"id": "water_bubbles", "name": "Bubbles", "active": False, "position": [0, 1, 0],
              "components": [{"type": "MeshRenderer", "fields": {
                  "primitive": "sphere", "color": "#bfe9ff80", "radius": 0.6, "lit": False}}]},
+            {"id": "water_splash", "name": "Splash", "components": [{"type": "AudioSource", "fields": {
+                "clip": "water_splash", "loop": False, "playOnAwake": False}}]},
         ],
     }
 
@@ -285,7 +288,8 @@ def pickup(name, pos, height=1.0):
         {"type": "BoxCollider", "fields": {"size": [1.2, 1.2, 1.2], "isTrigger": True}},
         {"type": "MeshRenderer", "fields": {"primitive": "box", "color": "#4ee07a",
                                              "size": [0.8, 0.8, 0.8], "lit": False}},
-        {"type": "Health", "fields": {"Healthbar": {"ref": "rig", "path": ROBOT_HEALTH_BAR}}}]}
+        {"type": "Health", "fields": {"Healthbar": {"ref": "rig", "path": ROBOT_HEALTH_BAR},
+                                      "pickupsound": {"ref": "rig", "path": PICKUP_SOUND}}}]}
 
 
 def patrol_routes(routes):

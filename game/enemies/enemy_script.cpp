@@ -63,6 +63,8 @@ void EnemyScript::reflect(TypeBuilder<EnemyScript>& t) {
         .field("explosionlandEnemy", &EnemyScript::explosionlandEnemy)
         .field("subamrinePolyMesh", &EnemyScript::subamrinePolyMesh)
         .field("exlosionsoun", &EnemyScript::exlosionsoun)
+        .field("hitsound", &EnemyScript::hitsound)
+        .field("deathsound", &EnemyScript::deathsound)
         .field("isdead", &EnemyScript::isdead)
         .field("enemyhealth", &EnemyScript::enemyhealth)
         .field("decreaseHealth", &EnemyScript::decreaseHealth)
@@ -74,6 +76,13 @@ void EnemyScript::take_strike(float bar_drop, float health_factor) {
         bar->set_fill_amount(bar->fill_amount() - bar_drop);
     }
     enemyhealth -= health_factor * decreaseHealth;
+    play_hit_sound();
+}
+
+void EnemyScript::play_hit_sound() {
+    if (AudioSource* sound = hitsound.get(); sound != nullptr && sound->is_active_and_enabled()) {
+        sound->play();
+    }
 }
 
 Image* EnemyScript::health_bar() const {
@@ -188,6 +197,7 @@ void EnemyScript::take_hit(const ObjectRef& other) {
             }
             projectile->set_active(false);
             enemyhealth -= row.health_lost < 0.0f ? decreaseHealth : row.health_lost;
+            play_hit_sound();
         }
     }
 
@@ -200,6 +210,7 @@ void EnemyScript::take_hit(const ObjectRef& other) {
             bar->set_fill_amount(0.0f);
         }
         projectile->set_active(false);
+        play_hit_sound();
     }
 }
 
@@ -224,6 +235,10 @@ Routine EnemyScript::dead() {
             if (auto* clips = model->get_component<Animation>()) {
                 clips->play("death");
             }
+        }
+        if (AudioSource* sound = deathsound.get();
+            sound != nullptr && sound->is_active_and_enabled()) {
+            sound->play();
         }
         co_await wait_seconds(kRobotDeathSeconds);
     } else if (SceneObject* explosion = explosionSubmarine.get()) {

@@ -34,6 +34,10 @@ class EnemyScript : public Behaviour, public StrikeTarget {
     ObjectRef subamrinePolyMesh;
     // Optional.
     Ref<AudioSource> exlosionsoun;
+    // Optional: played on every hit that lands (bullets, missiles, lasers, punch, landing).
+    Ref<AudioSource> hitsound;
+    // Optional: played as an enemy robot falls.
+    Ref<AudioSource> deathsound;
     bool isdead = false;
     float enemyhealth = 100.0f;
     // Points of one assault-rifle hit.
@@ -56,6 +60,7 @@ class EnemyScript : public Behaviour, public StrikeTarget {
     void check_death();
     // Damage by the projectile's tag and name.
     void take_hit(const ObjectRef& projectile);
+    void play_hit_sound();
     // Death animation or explosion, then count the kill and destroy the enemy.
     Routine dead();
 };

@@ -6,7 +6,7 @@
 namespace triform {
 
 void Health::reflect(TypeBuilder<Health>& t) {
-    t.field("Healthbar", &Health::Healthbar);
+    t.field("Healthbar", &Health::Healthbar).field("pickupsound", &Health::pickupsound);
 }
 
 namespace {
@@ -21,6 +21,10 @@ void Health::on_trigger_begin(const CollisionInfo& info) {
     }
     if (Image* bar = Healthbar.get()) {
         bar->set_fill_amount(bar->fill_amount() + kPickupAmount);
+    }
+    if (AudioSource* sound = pickupsound.get();
+        sound != nullptr && sound->is_active_and_enabled()) {
+        sound->play();
     }
     scene().destroy(object());
 }

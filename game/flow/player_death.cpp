@@ -31,6 +31,8 @@ void PlayerDeath::reflect(TypeBuilder<PlayerDeath>& t) {
         .field("minimap", &PlayerDeath::minimap)
         .field("healthbar", &PlayerDeath::healthbar)
         .field("explosionsound", &PlayerDeath::explosionsound)
+        .field("hitsound", &PlayerDeath::hitsound)
+        .field("deathsound", &PlayerDeath::deathsound)
         .field("canvass", &PlayerDeath::canvass)
         .field("joysticks", &PlayerDeath::joysticks)
         .field("xyz", &PlayerDeath::xyz);
@@ -52,6 +54,12 @@ constexpr double kRobotClipSeconds = 2.0;
 constexpr std::string_view kTitanDeathClip = "death";
 constexpr std::string_view kAnimatorDeathState = "Death";
 constexpr std::string_view kSharkModel = "Shark_01";
+
+void play_if_on(const Ref<AudioSource>& source) {
+    if (AudioSource* sound = source.get(); sound != nullptr && sound->is_active_and_enabled()) {
+        sound->play();
+    }
+}
 
 std::string_view name_of(const ObjectRef& object) {
     const SceneObject* o = object.get();
@@ -122,6 +130,7 @@ void PlayerDeath::on_frame() {
         }
         bar->set_fill_amount(bar->fill_amount() - kBulletDamage);
         xyz = false;
+        play_if_on(hitsound);
     }
     if (bar->fill_amount() <= 0.0f) {
         if (!GameOverManager::dead) {
@@ -148,6 +157,7 @@ void PlayerDeath::die() {
                 }
             }
         }
+        play_if_on(deathsound);
     } else if (form && is_water_form(*form)) {
         set_active(explosionSharkOnly, true);
         if (AudioSource* sound = explosionsound.get()) {

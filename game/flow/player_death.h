@@ -30,6 +30,10 @@ class PlayerDeath : public Behaviour {
     ObjectRef healthbar;
     // Explosion sound of the Shark and Submarine deaths.
     Ref<AudioSource> explosionsound;
+    // Optional: played on every enemy bullet that drains the bar.
+    Ref<AudioSource> hitsound;
+    // Optional: played as the Robot falls.
+    Ref<AudioSource> deathsound;
     // HUD canvases and joysticks hidden at death.
     std::vector<ObjectRef> canvass;
     std::vector<ObjectRef> joysticks;

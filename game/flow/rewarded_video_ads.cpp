@@ -111,6 +111,7 @@ void RewardedVideoAds::pay_coins() {
         return;  // paid and saved; no shop to show it
     }
     shop->coins = coins;
+    shop->play_coin_sound();
     // Closed the way its own OK and cancel buttons close it: the offer hid the item buttons
     // and the robot preview, and only this brings them back.
     shop->DisableBuyPannel();

@@ -34,6 +34,7 @@ void Shop::reflect(TypeBuilder<Shop>& t) {
         .field("cost", &Shop::cost)
         .field("curItem", &Shop::curItem)
         .field("playerDeathScripts", &Shop::playerDeathScripts)
+        .field("coinsound", &Shop::coinsound)
         .op("ActivateBuyPanel", &Shop::ActivateBuyPanel)
         .op("Buy", &Shop::Buy)
         .op("DisableBuyPannel", &Shop::DisableBuyPannel)
@@ -320,7 +321,14 @@ void Shop::Buy() {
     if (!store.save()) {
         log::error("Shop: saving the store after a purchase failed; it stays pending");
     }
+    play_coin_sound();
     deliver(curItem);
+}
+
+void Shop::play_coin_sound() {
+    if (AudioSource* sound = coinsound.get(); sound != nullptr && sound->is_active_and_enabled()) {
+        sound->play();
+    }
 }
 
 void Shop::deliver(const std::string& item) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/flow/player_death.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_builder.h"
@@ -47,6 +48,8 @@ class Shop : public Behaviour {
     std::string curItem;
     // The three forms' health behaviours, collected on the first frame.
     std::vector<Ref<PlayerDeath>> playerDeathScripts;
+    // Optional: played whenever coins are paid in or spent.
+    Ref<AudioSource> coinsound;
 
     // Select an owned robot or gun, or open the panel offering the item.
     void ActivateBuyPanel(std::string item);
@@ -58,6 +61,8 @@ class Shop : public Behaviour {
     void DisableShop();
     // cost <- the item's price label; items without a price leave it unchanged.
     void SetCost(std::string item);
+    // The balance changed (a purchase here, a paid video elsewhere).
+    void play_coin_sound();
 
     void on_first_frame() override;
     void on_frame() override;

@@ -11,7 +11,8 @@ void WaterTrigger::reflect(TypeBuilder<WaterTrigger>& t) {
         .field("sharktranbtn", &WaterTrigger::sharktranbtn)
         .field("bubbles", &WaterTrigger::bubbles)
         .field("city", &WaterTrigger::city)
-        .field("watersp", &WaterTrigger::watersp);
+        .field("watersp", &WaterTrigger::watersp)
+        .field("splash", &WaterTrigger::splash);
 }
 
 namespace {
@@ -48,6 +49,10 @@ void WaterTrigger::on_frame() {
 
 void WaterTrigger::on_trigger_begin(const CollisionInfo& collision) {
     if (is_player(collision)) {
+        if (AudioSource* sound = splash.get();
+            sound != nullptr && !activesunbtn && sound->is_active_and_enabled()) {
+            sound->play();
+        }
         set_in_water(true);
     }
 }

@@ -28,6 +28,8 @@ class WaterTrigger : public Behaviour {
     ObjectRef city;
     // Water sound, enabled only in water.
     Ref<AudioSource> watersp;
+    // Optional: played as the player goes into the water.
+    Ref<AudioSource> splash;
 
     void on_first_frame() override;
     void on_frame() override;

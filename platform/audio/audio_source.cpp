@@ -30,7 +30,22 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
         .op("Stop", &AudioSource::stop)
         .op("Pause", &AudioSource::pause)
         .op("UnPause", &AudioSource::unpause)
-        .op("PlayOneShot", static_cast<OneShotByName>(&AudioSource::play_one_shot));
+        .op("PlayOneShot", static_cast<OneShotByName>(&AudioSource::play_one_shot))
+        .check(&AudioSource::check);
+}
+
+void AudioSource::check(std::vector<std::string>& problems) const {
+    AudioSystem* system = scene().system<AudioSystem>();
+    if (clip.empty() || system == nullptr) {
+        return;  // a source for one-shots only; without sound nothing can be looked up
+    }
+    const AudioClipLibrary& clips = system->runtime().clips();
+    if (!AudioClipLibrary::is_safe_name(clip)) {
+        problems.push_back("clip: '" + clip + "' is not a plain sound name");
+    } else if (!clips.has(clip)) {
+        problems.push_back("clip: no sound '" + clip + "' (" + clip + ".wav) in " +
+                           clips.folder().string());
+    }
 }
 
 void AudioSource::on_created() {

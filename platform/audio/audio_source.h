@@ -19,6 +19,8 @@ class AudioSource : public Component {
     bool playOnAwake = true;
 
     static void reflect(TypeBuilder<AudioSource>& t);
+    // `triform check`: the clip names a sound the build has.
+    void check(std::vector<std::string>& problems) const;
 
     void on_created() override;
     void on_enabled() override;

@@ -96,8 +96,11 @@ TEST(TriformCheck, ListsEveryErrorOfABrokenSceneWithItsFile) {
     EXPECT_NE(r.out.find("degreesPerSecond"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("broken.json: Ghost: "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("unknown component type 'NoSuchBehaviour'"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("horn.json: Horn: AudioSource.clip: no sound 'no_such_sound'"),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(r.out.find("fine.json"), std::string::npos) << "the good scene has no errors";
-    EXPECT_NE(r.out.find("2 error(s)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("3 error(s)"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("content ok"), std::string::npos);
 }
 

@@ -11,9 +11,11 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SoundContentTest, EveryGameSoundIsShortSmallMono22kWav) {
-    const char* names[] = {"gunshot",   "run",       "waalk",        "missile",  "laser", "punch",
-                           "explosion", "impact",    "click",        "coin",     "hit",   "death",
-                           "jump",      "transform", "water_splash", "enemy_gun"};
+    const char* names[] = {"gunshot",    "run",       "waalk",      "missile",   "laser",
+                           "punch",      "explosion", "impact",     "click",     "coin",
+                           "hit",        "death",     "jump",       "transform", "water_splash",
+                           "enemy_gun",  "rail_gun",  "plasma_gun", "sub_gun",   "land",
+                           "player_hit", "pickup"};
     for (const char* name : names) {
         const fs::path path = fs::path(AudioFixture::sounds_dir) / (std::string(name) + ".wav");
         WavInfo info;
@@ -25,6 +27,27 @@ TEST(SoundContentTest, EveryGameSoundIsShortSmallMono22kWav) {
         EXPECT_GE(info.length_seconds, 0.1) << name;
         EXPECT_LE(info.length_seconds, 1.0) << name;
         EXPECT_LT(fs::file_size(path), 50u * 1024u) << name;
+    }
+}
+
+// The loops are longer: a music loop for the menu and one for the levels, the water's hum.
+TEST(SoundContentTest, LoopsAreMono22kWavsOfAFewSeconds) {
+    struct Loop {
+        const char* name;
+        double min_seconds, max_seconds;
+    };
+    for (const Loop& loop : {Loop{"music_menu", 10.0, 30.0}, Loop{"music_level", 10.0, 30.0},
+                             Loop{"underwater", 1.0, 4.0}}) {
+        const fs::path path =
+            fs::path(AudioFixture::sounds_dir) / (std::string(loop.name) + ".wav");
+        WavInfo info;
+        std::string error;
+        ASSERT_TRUE(read_wav_info(path, info, error)) << error;
+        EXPECT_EQ(info.channels, 1) << loop.name;
+        EXPECT_EQ(info.sample_rate, 22050) << loop.name;
+        EXPECT_EQ(info.bits_per_sample, 16) << loop.name;
+        EXPECT_GE(info.length_seconds, loop.min_seconds) << loop.name;
+        EXPECT_LE(info.length_seconds, loop.max_seconds) << loop.name;
     }
 }
 
