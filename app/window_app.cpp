@@ -173,6 +173,11 @@ bool display_available() {
 
 std::unique_ptr<WindowApp> WindowApp::open(GameApp& game, glm::ivec2 size) {
     std::unique_ptr<WindowApp> app(new WindowApp(game));
+    // By default SDL drops a click that comes within a few milliseconds of the window gaining
+    // focus. The window's opening events carry that focus, and a click made while the first
+    // scene loads is read in the same batch: it was lost, as was a click read together with
+    // the focus of a return to the window. A phone game has no click that only focuses.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     render::WindowSettings settings;
     settings.title = "triform";
     settings.size = size;

@@ -180,6 +180,23 @@ TEST_F(WindowTest, ClickOnTheButtonRunsItsBinding) {
     EXPECT_EQ(log().find("Demo button clicked (2 so far)"), std::string::npos) << log();
 }
 
+// The window's opening events carry its focus, and a click made while the first scene loads
+// is read with them in one batch. The game is held still (SIGSTOP) while the window loses and
+// regains the focus and the button is clicked, so all of it reaches the game in one batch, as
+// it does before the first frame.
+TEST_F(WindowTest, AClickReadInOneBatchWithTheWindowGainingFocusRunsItsBinding) {
+    const pid_t game = static_cast<pid_t>(std::stol(read_line(dir_ / "game_pid")));
+    const std::string root = first_line(xdotool("search --maxdepth 0 --name ''"));
+    ASSERT_FALSE(root.empty());
+    ASSERT_EQ(kill(game, SIGSTOP), 0);
+    xdotool("windowfocus " + root);
+    xdotool("windowfocus " + window_);
+    move_to(134, 720 - 60);
+    xdotool("click 1");
+    ASSERT_EQ(kill(game, SIGCONT), 0);
+    EXPECT_TRUE(logged("Demo button clicked (1 so far)")) << log();
+}
+
 TEST_F(WindowTest, MouseDragIsFingerZeroWithTheOriginAtTheBottomLeft) {
     move_to(600, 300);
     xdotool("mousedown 1");
