@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/core/clone_map.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/object_ref.h"
 
@@ -21,5 +22,9 @@ struct FieldCodec<levels> {
     static bool decode(const nlohmann::json& j, levels& out, const RefContext& context,
                        std::string& error);
 };
+
+inline void remap_refs(levels& entry, const CloneMap& map) {
+    remap_refs(entry.locks, map);
+}
 
 }  // namespace triform

@@ -169,6 +169,13 @@ SceneObject* ContentCatalog::build_template(Scene& scene, std::string_view name,
     return loader.load_template(name, parent, errors);
 }
 
+SceneObject* ContentCatalog::build_prototype(Scene& scene, std::string_view name,
+                                             std::vector<std::string>& errors,
+                                             std::vector<FieldWrite>& writes) const {
+    SceneLoader loader(*this, scene);
+    return loader.load_template(name, nullptr, errors, &writes);
+}
+
 namespace {
 
 // The types' own checks of their scene data, on every component below `object`.

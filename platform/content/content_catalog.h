@@ -40,6 +40,9 @@ class ContentCatalog : public ContentSource {
     bool has_template(std::string_view name) const override;
     SceneObject* build_template(Scene& scene, std::string_view name, SceneObject* parent,
                                 std::vector<std::string>& errors) const override;
+    SceneObject* build_prototype(Scene& scene, std::string_view name,
+                                 std::vector<std::string>& errors,
+                                 std::vector<FieldWrite>& writes) const override;
 
     // Builds a scene from a file given by path (tests and level designers); the file may
     // use the build's templates.

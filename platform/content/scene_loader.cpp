@@ -73,7 +73,9 @@ struct PendingField {
     const FieldInfo* field;
     const json* value;
     const FileScope* scope;
-    std::string where;  // "file: object path: Type.field"
+    const std::string* prefix;  // "file: object path: components[i] (Type)", one per component
+    // "prefix.field", made only for an error message.
+    std::string where() const { return *prefix + "." + field->name; }
 };
 
 const std::set<std::string, std::less<>> kObjectKeys = {
@@ -132,12 +134,14 @@ class Builder {
         return &object;
     }
 
-    void resolve_fields() {
+    void resolve_fields(std::vector<FieldWrite>* writes) {
         for (const PendingField& p : pending_) {
             ScopeResolver resolver(*p.scope, catalog_);
             std::string message;
             if (!p.field->write(p.component, *p.value, resolver, message)) {
-                errors_.push_back(p.where + ": " + message);
+                errors_.push_back(p.where() + ": " + message);
+            } else if (writes != nullptr) {
+                writes->push_back({p.component, p.field});
             }
         }
         pending_.clear();
@@ -266,7 +270,9 @@ class Builder {
 
     void queue_fields(const json& fields, Component& component, const TypeInfo& type,
                       const FileScope& scope, const std::string& path, const std::string& at) {
-        const std::string prefix = scope.file + ": " + path + ": " + at + " (" + type.name + ")";
+        prefixes_.push_back(std::make_unique<std::string>(scope.file + ": " + path + ": " + at +
+                                                          " (" + type.name + ")"));
+        const std::string& prefix = *prefixes_.back();
         if (!fields.is_object()) {
             errors_.push_back(prefix + ".fields: expected an object");
             return;
@@ -283,7 +289,7 @@ class Builder {
                                   "scenes cannot");
                 continue;
             }
-            pending_.push_back({&component, field, &value, &scope, prefix + "." + key});
+            pending_.push_back({&component, field, &value, &scope, &prefix});
         }
     }
 
@@ -426,6 +432,7 @@ class Builder {
     std::vector<std::string>& errors_;
     std::vector<ObjectRef> created_;
     std::vector<PendingField> pending_;
+    std::vector<std::unique_ptr<std::string>> prefixes_;
     std::vector<std::unique_ptr<FileScope>> scopes_;
     std::vector<std::string> stack_;
     int depth_ = 0;  // objects being built above the current one
@@ -456,7 +463,7 @@ bool SceneLoader::load_scene(const json& document, const std::string& file,
     for (const json& node : document["objects"]) {
         builder.build(node, nullptr, scope, "");
     }
-    builder.resolve_fields();
+    builder.resolve_fields(nullptr);
     if (errors.size() != errors_before) {
         builder.discard();
         return false;
@@ -465,7 +472,8 @@ bool SceneLoader::load_scene(const json& document, const std::string& file,
 }
 
 SceneObject* SceneLoader::load_template(std::string_view template_name, SceneObject* parent,
-                                        std::vector<std::string>& errors) {
+                                        std::vector<std::string>& errors,
+                                        std::vector<FieldWrite>* writes) {
     const std::size_t errors_before = errors.size();
     std::string too_large;
     ExpansionMeter meter(catalog_, catalog_.expansion_cache());
@@ -476,9 +484,12 @@ SceneObject* SceneLoader::load_template(std::string_view template_name, SceneObj
     Builder builder(catalog_, scene_, errors);
     SceneObject* root = builder.build_template(std::string(template_name), parent, "spawn",
                                                std::string(template_name));
-    builder.resolve_fields();
+    builder.resolve_fields(writes);
     if (errors.size() != errors_before) {
         builder.discard();
+        if (writes != nullptr) {
+            writes->clear();
+        }
         return nullptr;
     }
     return root;

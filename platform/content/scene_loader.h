@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/content_source.h"
+
 namespace triform {
 
 class ContentCatalog;
@@ -32,9 +34,11 @@ class SceneLoader {
     // Builds every object of a scene file ({"objects": [...]}) as roots of the scene.
     bool load_scene(const nlohmann::json& document, const std::string& file,
                     std::vector<std::string>& errors);
-    // Builds the template's root under `parent`; returns it, or null on errors.
+    // Builds the template's root under `parent`; returns it, or null on errors. With
+    // `writes`, lists there every field set, in the order they were set.
     SceneObject* load_template(std::string_view template_name, SceneObject* parent,
-                               std::vector<std::string>& errors);
+                               std::vector<std::string>& errors,
+                               std::vector<FieldWrite>* writes = nullptr);
 
   private:
     const ContentCatalog& catalog_;

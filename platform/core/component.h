@@ -8,6 +8,7 @@
 //   disabled -> when it stops being active and enabled;
 //   destroyed -> when its object is removed (end of frame), after disabled.
 // Collision and trigger notifications reach every component of the object, enabled or not.
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 
@@ -108,6 +109,12 @@ class Component {
     bool awaiting_first_frame_ = false;
     unsigned calls_ = kAllCalls;  // listed in the scene's pending first frames
     bool destroying_ = false;
+    // Where it sits in the scene's frame lists (valid while listed), so that removing it
+    // strikes its entries without searching the lists.
+    std::uint32_t frame_slot_ = 0;
+    std::uint32_t physics_step_slot_ = 0;
+    std::uint32_t late_frame_slot_ = 0;
+    std::uint32_t first_frame_slot_ = 0;
 };
 
 template <typename T>

@@ -10,6 +10,14 @@ namespace triform {
 
 class Scene;
 class SceneObject;
+class Component;
+struct FieldInfo;
+
+// One field value a template's data set, in the order the loader set them.
+struct FieldWrite {
+    Component* component;
+    const FieldInfo* field;
+};
 
 class ContentSource {
   public:
@@ -29,6 +37,13 @@ class ContentSource {
     // Builds a copy of the template under `parent` (or as a root); returns its root or null.
     virtual SceneObject* build_template(Scene& scene, std::string_view name, SceneObject* parent,
                                         std::vector<std::string>& errors) const = 0;
+    // As build_template, also listing in `writes` every field the template's data set; a
+    // source that can't list them returns null and the template is built each time instead.
+    virtual SceneObject* build_prototype(Scene& /*scene*/, std::string_view /*name*/,
+                                         std::vector<std::string>& /*errors*/,
+                                         std::vector<FieldWrite>& /*writes*/) const {
+        return nullptr;
+    }
 };
 
 }  // namespace triform

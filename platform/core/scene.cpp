@@ -7,7 +7,8 @@
 
 namespace triform {
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+Scene::Scene(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), prototypes_(engine) {
     frame_list_.reserve(256);
     first_frame_list_.reserve(64);
     destroy_queue_.reserve(64);
@@ -110,7 +111,10 @@ ObjectRef Scene::spawn(std::string_view template_name, const glm::vec3& position
     // Built as a root that is not live yet, so no lifecycle call runs half-way or before the
     // object is in place.
     ++building_spawn_;
-    SceneObject* root = content->build_template(*this, template_name, nullptr, errors);
+    SceneObject* root = prototypes_.instantiate(*content, template_name, *this, errors);
+    if (root == nullptr && errors.empty()) {
+        root = content->build_template(*this, template_name, nullptr, errors);
+    }
     --building_spawn_;
     if (root == nullptr) {
         for (const std::string& e : errors) {
@@ -168,6 +172,21 @@ void Scene::collect_subtree(SceneObject& object, std::vector<SceneObject*>& out)
     }
 }
 
+namespace {
+
+// Empties the entry of `c` in a frame list; `slot` is where the list put it.
+void strike(std::vector<Component*>& list, std::uint32_t slot, const Component& c) {
+    if (slot < list.size() && list[slot] == &c) {
+        list[slot] = nullptr;
+    }
+}
+
+std::uint32_t next_slot(const std::vector<Component*>& list) {
+    return static_cast<std::uint32_t>(list.size());
+}
+
+}  // namespace
+
 void Scene::destroy_now(SceneObject& object) {
     std::vector<SceneObject*> subtree;
     collect_subtree(object, subtree);
@@ -193,27 +212,18 @@ void Scene::destroy_now(SceneObject& object) {
                 invokes_.cancel_all(*behaviour);
             }
             if (c.in_frame_list_) {
-                auto strike = [&c](std::vector<Component*>& list) {
-                    auto it = std::find(list.begin(), list.end(), &c);
-                    if (it != list.end()) {
-                        *it = nullptr;
-                    }
-                };
-                strike(frame_list_);
+                strike(frame_list_, c.frame_slot_, c);
                 if ((c.calls_ & Component::kPhysicsStepCall) != 0) {
-                    strike(physics_step_list_);
+                    strike(physics_step_list_, c.physics_step_slot_, c);
                 }
                 if ((c.calls_ & Component::kLateFrameCall) != 0) {
-                    strike(late_frame_list_);
+                    strike(late_frame_list_, c.late_frame_slot_, c);
                 }
                 frame_list_dirty_ = true;
                 c.in_frame_list_ = false;
             }
             if (c.awaiting_first_frame_) {
-                auto it = std::find(first_frame_list_.begin(), first_frame_list_.end(), &c);
-                if (it != first_frame_list_.end()) {
-                    *it = nullptr;
-                }
+                strike(first_frame_list_, c.first_frame_slot_, c);
                 c.awaiting_first_frame_ = false;
             }
         }
@@ -246,16 +256,20 @@ void Scene::enlist(Component& component) {
     }
     if (!component.in_frame_list_) {
         component.in_frame_list_ = true;
+        component.frame_slot_ = next_slot(frame_list_);
         frame_list_.push_back(&component);
         if ((component.calls_ & Component::kPhysicsStepCall) != 0) {
+            component.physics_step_slot_ = next_slot(physics_step_list_);
             physics_step_list_.push_back(&component);
         }
         if ((component.calls_ & Component::kLateFrameCall) != 0) {
+            component.late_frame_slot_ = next_slot(late_frame_list_);
             late_frame_list_.push_back(&component);
         }
     }
     if (!component.started_ && !component.awaiting_first_frame_) {
         component.awaiting_first_frame_ = true;
+        component.first_frame_slot_ = next_slot(first_frame_list_);
         first_frame_list_.push_back(&component);
     }
 }
@@ -390,6 +404,7 @@ void Scene::run_first_frames() {
         if (c->started_) {
             c->awaiting_first_frame_ = false;
         } else {
+            c->first_frame_slot_ = static_cast<std::uint32_t>(kept);
             first_frame_list_[kept++] = c;
         }
     }
@@ -496,9 +511,19 @@ void Scene::compact_frame_list() {
     if (!frame_list_dirty_) {
         return;
     }
-    for (std::vector<Component*>* list : {&frame_list_, &physics_step_list_, &late_frame_list_}) {
-        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
-    }
+    auto compact = [](std::vector<Component*>& list, std::uint32_t Component::*slot) {
+        std::size_t kept = 0;
+        for (Component* c : list) {
+            if (c != nullptr) {
+                c->*slot = static_cast<std::uint32_t>(kept);
+                list[kept++] = c;
+            }
+        }
+        list.resize(kept);
+    };
+    compact(frame_list_, &Component::frame_slot_);
+    compact(physics_step_list_, &Component::physics_step_slot_);
+    compact(late_frame_list_, &Component::late_frame_slot_);
     frame_list_dirty_ = false;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/invoke_scheduler.h"
+#include "platform/core/prototype_store.h"
 #include "platform/core/routine_scheduler.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/scene_system.h"
@@ -38,7 +39,8 @@ class Scene {
     bool started() const { return started_; }
 
     // Spawns a copy of a template or resource, named "<template>(Clone)". Logs an error and
-    // returns no object when the name is unknown.
+    // returns no object when the name is unknown. The template's data is read once per
+    // scene; spawns copy the prototype made from it.
     ObjectRef spawn(std::string_view template_name, const glm::vec3& position,
                     const glm::quat& rotation, SceneObject* parent = nullptr);
     ObjectRef spawn(std::string_view template_name, SceneObject* parent = nullptr);
@@ -134,6 +136,7 @@ class Scene {
     RoutineScheduler routines_;
     InvokeScheduler invokes_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
+    PrototypeStore prototypes_;
 };
 
 }  // namespace triform

@@ -10,6 +10,7 @@
 //   register_type<General>("General");
 #include <type_traits>
 
+#include "platform/core/clone_map.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/type_registry.h"
 
@@ -40,6 +41,11 @@ class TypeBuilder {
                            std::string& error) {
             return FieldCodec<F>::decode(value, static_cast<T*>(c)->*member, context, error);
         };
+        f.copy = [member](Component* to, const Component* from, const CloneMap& map) {
+            F& value = static_cast<T*>(to)->*member;
+            value = static_cast<const T*>(from)->*member;
+            remap_refs(value, map);
+        };
         replace_or_add(std::move(f));
         return *this;
     }
@@ -62,6 +68,11 @@ class TypeBuilder {
             }
             (static_cast<T*>(c)->*setter)(decoded);
             return true;
+        };
+        f.copy = [getter, setter](Component* to, const Component* from, const CloneMap& map) {
+            Value value = (static_cast<const T*>(from)->*getter)();
+            remap_refs(value, map);
+            (static_cast<T*>(to)->*setter)(value);
         };
         replace_or_add(std::move(f));
         return *this;

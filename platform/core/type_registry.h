@@ -18,6 +18,7 @@
 namespace triform {
 
 class Component;
+class CloneMap;
 
 // Turns the references found in field values into objects: {"ref": "id"} in scene files,
 // an object path in runner scripts. Also knows which templates exist.
@@ -44,6 +45,10 @@ struct FieldInfo {
     // Returns false with `error` set when the value has the wrong type or names nothing.
     std::function<bool(Component*, const nlohmann::json&, const RefContext&, std::string& error)>
         write;
+    // Instance fields and properties with a setter: sets `to`'s value to `from`'s, already
+    // decoded, with references into a copied subtree moved to the copy (spawning from a
+    // prototype). Unset for class-wide and read-only fields.
+    std::function<void(Component* to, const Component* from, const CloneMap&)> copy;
 };
 
 struct OpInfo {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/core/clone_map.h"
 #include "platform/core/field_codec.h"
 #include "platform/core/object_ref.h"
 
@@ -37,5 +38,13 @@ struct FieldCodec<ButtonBinding> {
     static bool decode(const nlohmann::json& j, ButtonBinding& out, const RefContext& context,
                        std::string& error);
 };
+
+// A copied binding calls the copy's target, looked up again at its first use.
+inline void remap_refs(ButtonBinding& binding, const CloneMap& map) {
+    remap_refs(binding.target, map);
+    binding.state = ButtonBinding::State::Unresolved;
+    binding.resolved_component = nullptr;
+    binding.resolved_op = nullptr;
+}
 
 }  // namespace triform
