@@ -63,6 +63,11 @@ bool GameApp::init(std::vector<std::string>& errors) {
     engine_.set_content(content_.get());
     engine_.add_scene_starting_listener([this](const std::string&) {
         Random::seed(Random::scene_seed(options_.seed, engine_.time().frame));
+        // Between scenes no frame is played: the moment to fold the store's log into its
+        // file, which waits for the disk, so that no save during play ever does.
+        if (auto* file_store = dynamic_cast<SqliteStore*>(store_.get())) {
+            file_store->checkpoint();
+        }
     });
 
     std::vector<std::string> setting_errors;

@@ -280,6 +280,80 @@ void BM_RepeatingCallEveryFrame(benchmark::State& state) {
 BENCHMARK(BM_RepeatingCallRateZero)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_RepeatingCallEveryFrame)->Arg(100)->Arg(1000)->Arg(10000);
 
+// ---- one-shot calls by name ------------------------------------------------------------------
+
+// N behaviours each ask for a one-shot call of their op by name with no delay, and the
+// delayed-call pass runs them: the name is looked up once, as the call is scheduled, and the
+// pass calls the operation through its pointer. Against the same one-shot calls scheduled
+// with the operation already in hand (ratio_to_op: what naming it costs) and against plain
+// direct calls of the method (ratio_to_direct: what delaying it costs at all).
+double g_direct_ns_per_call = 0.0;
+double g_by_op_ns_per_call = 0.0;
+
+void BM_DirectCall(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    BenchScene<Ticker> bench(count);
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        for (Ticker* t : bench.behaviours) {
+            benchmark::DoNotOptimize(t);
+            t->Tick();
+        }
+        benchmark::ClobberMemory();
+    }
+    const double calls = static_cast<double>(state.iterations()) * count;
+    g_direct_ns_per_call = seconds_since(start) * 1e9 / calls;
+    state.counters["ns_per_call"] = g_direct_ns_per_call;
+}
+BENCHMARK(BM_DirectCall)->Arg(1000);
+
+void BM_OneShotCallByOp(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    BenchScene<Ticker> bench(count);
+    Scene& scene = *bench.engine.scene();
+    GameTime& time = bench.engine.time();
+    const OpInfo& tick = *bench.behaviours.front()->type_info()->find_op("Tick");
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        for (Ticker* t : bench.behaviours) {
+            scene.invokes().schedule(*t, tick, time.time, -1.0);
+        }
+        time.time += kFrame;
+        ++time.frame;
+        scene.run_invokes();
+    }
+    const double calls = static_cast<double>(state.iterations()) * count;
+    g_by_op_ns_per_call = seconds_since(start) * 1e9 / calls;
+    state.counters["ns_per_call"] = g_by_op_ns_per_call;
+}
+BENCHMARK(BM_OneShotCallByOp)->Arg(1000);
+
+void BM_OneShotCallByName(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    BenchScene<Ticker> bench(count);
+    Scene& scene = *bench.engine.scene();
+    GameTime& time = bench.engine.time();
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        for (Ticker* t : bench.behaviours) {
+            t->invoke("Tick", 0.0);
+        }
+        time.time += kFrame;
+        ++time.frame;
+        scene.run_invokes();
+    }
+    const double calls = static_cast<double>(state.iterations()) * count;
+    const double ns_per_call = seconds_since(start) * 1e9 / calls;
+    state.counters["ns_per_call"] = ns_per_call;
+    if (g_direct_ns_per_call > 0.0) {
+        state.counters["ratio_to_direct"] = ns_per_call / g_direct_ns_per_call;
+    }
+    if (g_by_op_ns_per_call > 0.0) {
+        state.counters["ratio_to_op"] = ns_per_call / g_by_op_ns_per_call;
+    }
+}
+BENCHMARK(BM_OneShotCallByName)->Arg(1000);
+
 // ---- heap allocations in a steady frame -----------------------------------------------------
 
 // 1,000 behaviours, 100 of them running a patrol routine (0.1 s waits and frame waits) and 100

@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -57,6 +59,38 @@ void BM_SaveChangedKeys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SaveChangedKeys)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// 10,000 saves of 10 changed keys each, one per frame as a busy game might: the worst save is
+// the worst frame saving causes (a save that folded the log into the file would wait for the
+// disk). Reports the worst, the 99.9th percentile and the median save in milliseconds.
+void BM_SaveSpikes(benchmark::State& state) {
+    triform::log::set_console_enabled(false);
+    std::vector<std::string> keys = key_names(10);
+    for (auto _ : state) {
+        BenchFile file;
+        triform::SqliteStore store(file.path());
+        std::vector<double> seconds;
+        seconds.reserve(10000);
+        for (int round = 1; round <= 10000; ++round) {
+            for (const std::string& key : keys) {
+                store.set_int(key, round);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            const bool saved = store.save();
+            seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (!saved) {
+                state.SkipWithError("save failed");
+                return;
+            }
+        }
+        std::sort(seconds.begin(), seconds.end());
+        state.counters["worst_ms"] = seconds.back() * 1e3;
+        state.counters["p999_ms"] = seconds[seconds.size() * 999 / 1000] * 1e3;
+        state.counters["median_ms"] = seconds[seconds.size() / 2] * 1e3;
+    }
+}
+BENCHMARK(BM_SaveSpikes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A save with nothing changed, as the app does at every flush point.
 void BM_SaveNothingPending(benchmark::State& state) {

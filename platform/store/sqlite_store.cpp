@@ -19,9 +19,11 @@
 namespace triform {
 namespace {
 
-// Pages the write-ahead log may hold before a save folds it back into the file (~4 MB). The
-// fold waits for the disk to take the whole log, so a longer log would only make it slower.
-constexpr int kCheckpointFrames = 1000;
+// Folding the write-ahead log back into the file waits for the disk (milliseconds, tens of
+// them on a busy phone), so saves never do it: the game folds it when a scene changes
+// (checkpoint()), and the file folds it when it closes. Only a log grown past this many pages
+// (~200 MB, some fifty thousand saves in one scene) is folded by a save.
+constexpr int kRunawayLogFrames = 50000;
 
 bool is_damage(int result) {
     int primary = result & 0xff;
@@ -152,8 +154,7 @@ SqliteStore::OpenResult SqliteStore::open_file() {
     }
     // WAL with synchronous=NORMAL: commits do not wait for the disk, yet a killed process
     // never leaves a half-written save behind. Only checkpoints wait for the disk (~10 ms), so
-    // they happen here at start, when the file closes, and mid-game only once the log has grown
-    // past kCheckpointFrames pages, which takes about a thousand saves in one session.
+    // they happen here at start, at scene changes (checkpoint()) and when the file closes.
     result =
         sqlite3_exec(db_,
                      fmt::format("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
@@ -162,7 +163,7 @@ SqliteStore::OpenResult SqliteStore::open_file() {
                                  " int_value INTEGER, text_value TEXT) WITHOUT ROWID;"
                                  "{}"
                                  "PRAGMA wal_checkpoint(TRUNCATE);",
-                                 kCheckpointFrames,
+                                 kRunawayLogFrames,
                                  marked ? std::string()
                                         : fmt::format("PRAGMA application_id={};", kApplicationId))
                          .c_str(),
@@ -342,6 +343,12 @@ bool SqliteStore::move_damaged_file_aside() {
         "progress store {}: damaged file moved aside to {}; starting with empty progress", path_,
         aside));
     return true;
+}
+
+void SqliteStore::checkpoint() {
+    if (db_ != nullptr) {
+        sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    }
 }
 
 void SqliteStore::close_file() {

@@ -2,7 +2,8 @@
 // The game's progress kept in an SQLite file. Every value is read into memory on open, so
 // reads never touch the disk; writes stay pending until save() commits them in one
 // transaction. The file runs in WAL mode with synchronous=NORMAL: a killed process loses at
-// most the writes since its last save, and only an OS crash can lose the last commit.
+// most the writes since its last save, and only an OS crash can lose the last commit. A save
+// only appends to the log and never waits for the disk; checkpoint() folds the log back.
 //
 // The game must always start: a damaged file is moved aside (never deleted) and the store
 // starts empty; a file that cannot be opened or written leaves the store memory-only. A file
@@ -45,6 +46,10 @@ class SqliteStore final : public KeyValueStore {
     StoredValues values() const override { return table_.values(); }
     bool save() override;
     bool has_pending() const override;
+
+    // Folds the write-ahead log back into the file. Waits for the disk: for moments when no
+    // frame is being played (the game calls it as a scene starts).
+    void checkpoint();
 
     const std::string& path() const { return path_; }
     // False when values live only in memory because the file could not be opened or written.

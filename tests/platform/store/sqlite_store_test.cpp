@@ -99,6 +99,27 @@ TEST_F(SqliteStoreTest, RunsInWalModeWithNormalSync) {
     EXPECT_EQ(disk.query("PRAGMA journal_mode"), "wal");
 }
 
+// A fold of the log into the file waits for the disk, so no save may start one: 1,500 saves
+// of a changed key (past the 1,000 log pages at which SQLite folds on its own) all stay in the
+// log until checkpoint(), which empties it, and every value is in the file after.
+TEST_F(SqliteStoreTest, SavesOnlyAppendToTheLogAndCheckpointFoldsIt) {
+    SqliteStore store(path_);
+    const std::string log_file = path_ + "-wal";
+    constexpr int kSaves = 1500;
+    for (int i = 1; i <= kSaves; ++i) {
+        store.set_int("Coins", i);
+        ASSERT_TRUE(store.save());
+    }
+    RawConnection disk(path_);
+    const auto page_size = std::stoul(disk.query("PRAGMA page_size").value_or("4096"));
+    EXPECT_GT(std::filesystem::file_size(log_file), 1200 * page_size)
+        << "a save folded the log back into the file";
+
+    store.checkpoint();
+    EXPECT_EQ(std::filesystem::file_size(log_file), 0u);
+    EXPECT_EQ(disk.query("SELECT int_value FROM kv WHERE key = 'Coins'"), std::to_string(kSaves));
+}
+
 TEST_F(SqliteStoreTest, ClosingSavesWhatIsPending) {
     {
         SqliteStore store(path_);
