@@ -703,6 +703,10 @@ int run_play_command(const std::vector<std::string>& args) {
                      "start scene headless for 5 s of game time.\n";
     }
     apply_safe_area(p, game.input());
+    if (window && p.bot) {
+        // The autoplay player steers with fingers: the touch joysticks act, as on a phone.
+        game.input().set_platform(RuntimePlatform::Android);
+    }
     // Recordings and the bug report see every scene start, the first one too.
     std::unique_ptr<WindowRecorder> recorder;
     if (window) {

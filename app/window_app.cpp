@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/finger_feed.h"
 #include "app/game_app.h"
 #include "app/window_recorder.h"
 #include "platform/core/debug_lines.h"
@@ -198,6 +199,7 @@ std::unique_ptr<WindowApp> WindowApp::open(GameApp& game, glm::ivec2 size) {
     add_debug_line_sources(*app->scene_renderer_);
     game.input().set_screen_size(app->window_->framebuffer_size());
     game.input().set_mouse_emulates_touch(true);
+    app->finger_feed_ = FingerFeed::from_environment();
     game.app_services().set_url_launcher(
         [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     log::info("window {}x{} on {} ({})", app->window_->framebuffer_size().x,
@@ -381,6 +383,9 @@ bool WindowApp::pump_events() {
     // A press and its release in one frame would read as a touch that ended without
     // beginning (a quick click, a tap): from the release on, this frame's events wait for the
     // next frame, in order.
+    if (finger_feed_) {
+        finger_feed_->push_new_events();  // into SDL's queue, polled below with the rest
+    }
     std::vector<SDL_Event> batch;
     batch.swap(deferred_);
     SDL_Event polled;

@@ -11,6 +11,7 @@
 #include <SDL2/SDL_events.h>
 #include <glm/vec2.hpp>
 
+#include "app/finger_feed.h"
 #include "platform/render/gl_context.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
@@ -78,6 +79,8 @@ class WindowApp {
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<SceneRenderer> scene_renderer_;
     std::map<long long, int> fingers_;
+    // Finger events a test feeds in (TRIFORM_FINGER_FEED); null without one.
+    std::unique_ptr<FingerFeed> finger_feed_;
     std::vector<SDL_Event> deferred_;  // events held for the next frame
     std::function<void(double)> before_frame_;
     WindowRecorder* recorder_ = nullptr;

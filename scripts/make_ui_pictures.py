@@ -120,6 +120,19 @@ def radar_marker(size, colour):
     return pixel
 
 
+def radar_diamond(size, colour):
+    """A coloured diamond with a light rim: one enemy submarine on the radar."""
+    c = size / 2
+
+    def pixel(x, y):
+        r = abs(x + 0.5 - c) + abs(y + 0.5 - c)  # the diamond's own distance from its centre
+        alpha = coverage((r - (c - 1)) / math.sqrt(2))
+        rim = coverage((abs(r - (c - 2.8)) - 1.2) / math.sqrt(2))
+        return tuple(k + (255 - k) * rim for k in colour) + (255 * alpha,)
+
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = {
@@ -132,9 +145,11 @@ def main():
         "bar.png": (256, 32, rounded(256, 32, 10, 255, 235)),
         "bar_background.png": (256, 32, rounded(256, 32, 10, 70, 40, border=2.0,
                                                 border_shade=20)),
-        # The radar: its scope, an enemy's dot and the compass needle (the arrow, pointing north).
+        # The radar: its scope, an enemy robot's dot, an enemy submarine's diamond and the compass
+        # needle (the arrow, pointing north).
         "radar_background.png": (128, 128, radar_background(128)),
         "radar_enemy.png": (24, 24, radar_marker(24, (235, 60, 50))),
+        "radar_submarine.png": (24, 24, radar_diamond(24, (250, 170, 30))),
         "radar_compass.png": (32, 32, arrow(32)),
     }
     for name, (w, h, pixel) in pictures.items():

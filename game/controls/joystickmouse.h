@@ -1,8 +1,8 @@
 #pragma once
 // The Robot's joystick for a mouse as well as a finger: the primary button (or, on a phone,
 // a finger on the knob) holds it, every frame the knob follows the pointer and turns and
-// moves the body. It sits on the Robot's joystick object beside `joystick`; the Robot
-// controller switches it off where the touch joystick drives.
+// moves the body. It sits on the Robot's joystick object beside `joystick`; the platform
+// decides which of the two acts (acting_stick.h).
 #include <string>
 #include <vector>
 

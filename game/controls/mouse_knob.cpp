@@ -53,8 +53,10 @@ Outcome update(Hold hold, const SceneObject& joystick, touch_knob::ReleaseLine l
             if (knob != nullptr && knob->hit_test(input->mouse_position())) {
                 hold.held = true;
             }
-        } else if (input->mouse_button_up(0) && hold.held) {
-            // A click elsewhere (a button) leaves a knob that was not held alone.
+        } else if (hold.held && (input->mouse_button_up(0) || !input->mouse_button(0))) {
+            // A click elsewhere (a button) leaves a knob that was not held alone. A release
+            // made while the joystick was switched off (a punch, a jump) lets go now, or the
+            // knob would follow a pointer no button holds.
             hold.held = false;
             return Outcome::ReleasedByButton;
         }

@@ -13,6 +13,7 @@
 #include "game/enemies/object_trow.h"
 #include "game/enemies/particl_detec.h"
 #include "game/enemies/path_trafficc.h"
+#include "game/enemies/radar_marker.h"
 #include "game/enemies/radar_system.h"
 #include "game/enemies/trailor_script.h"
 #include "game/enemies/trailorenembulle_tscript.h"
@@ -36,6 +37,7 @@ void register_enemies_types() {
     register_type<ArrowDirection>("ArrowDirection");
     register_type<NearestTarget>("NearestTarget");
     register_type<RadarSystem>("RadarSystem");
+    register_type<RadarMarker>("RadarMarker");
 }
 
 }  // namespace triform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "game/enemies/radar_marker.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/rotation_math.h"
@@ -168,13 +169,13 @@ void RadarSystem::draw(glm::ivec2 screen) {
     }
     std::vector<SceneObject*> tagged;
     for (std::size_t i = 0; i < kinds && player != nullptr; ++i) {
-        const RadarPicture& marker = Navtexture[i];
-        if (marker.empty()) {
+        if (Navtexture[i].empty()) {
             continue;
         }
         tagged.clear();
         scene().find_all_with_tag(EnemyTag[i], tagged);
         for (SceneObject* other : tagged) {
+            const RadarPicture& marker = RadarMarker::of(*other, Navtexture[i]);
             const glm::vec3 p = other->position();
             if (glm::distance(p, player->position()) > Distance * Scale) {
                 continue;

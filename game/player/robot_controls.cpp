@@ -1,28 +1,21 @@
 #include "game/player/robot_controls.h"
 
 #include "game/common/find_object.h"
-#include "game/controls/joystick.h"
-#include "game/controls/joystickmouse.h"
+#include "game/controls/acting_stick.h"
 #include "game/player/robot_handler.h"
+#include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 
 namespace triform::robot_controls {
 
-void use_touch_joystick(const RobotHandler& robot) {
-    if (robot.frontjstick) {
-        if (auto* mouse = robot.frontjstick->get_component<joystickmouse>()) {
-            mouse->set_enabled(false);
-        }
-    }
+void use_platform_joystick(const RobotHandler& robot) {
     set_joystick_enabled(robot, true);
 }
 
 void set_joystick_enabled(const RobotHandler& robot, bool enabled) {
-    if (!robot.frontjstick) {
-        return;
-    }
-    if (auto* stick = robot.frontjstick->get_component<joystick>()) {
-        stick->set_enabled(enabled);
+    // The touch joystick or its mouse twin, as the platform decides.
+    if (SceneObject* stick = robot.frontjstick.get()) {
+        acting_stick::set_enabled(*stick, enabled);
     }
 }
 

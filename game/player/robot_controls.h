@@ -1,6 +1,7 @@
 #pragma once
 // The Robot's controls that its actions take away while they run (a punch, a jump's climb, a
-// laser shot): the front touch joystick, and the jump and punch buttons.
+// laser shot): the front joystick (the touch one or its mouse twin, as the platform decides),
+// and the jump and punch buttons.
 namespace triform {
 
 class ObjectRef;
@@ -8,8 +9,9 @@ class RobotHandler;
 
 namespace robot_controls {
 
-// On the first frame: the touch joystick steers, the mouse joystick on the same object rests.
-void use_touch_joystick(const RobotHandler& robot);
+// On the first frame: the platform's joystick of the two on the front stick steers, the other
+// rests.
+void use_platform_joystick(const RobotHandler& robot);
 void set_joystick_enabled(const RobotHandler& robot, bool enabled);
 void set_move_buttons_enabled(const RobotHandler& robot, bool enabled);
 // A UI button on the object or below it; nothing when there is none.

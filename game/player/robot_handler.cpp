@@ -127,7 +127,7 @@ void RobotHandler::fire2zoom() {
 void RobotHandler::on_first_frame() {
     robotHandler = this;
     bodies_.find();
-    robot_controls::use_touch_joystick(*this);
+    robot_controls::use_platform_joystick(*this);
 }
 
 void RobotHandler::on_frame() {

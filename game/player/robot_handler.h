@@ -31,7 +31,7 @@ class RobotHandler : public Behaviour {
     // A jump is in flight (its first 0.8 s); read by the joysticks.
     static inline bool& fazooltareen = slots::robot_jumping;
 
-    // Carries the joystick and joystickmouse behaviours.
+    // Carries the joystick and joystickmouse behaviours; the platform decides which acts.
     ObjectRef frontjstick;
     // "Titan" body (clip player); found under "level" on the first frame.
     ObjectRef robot;

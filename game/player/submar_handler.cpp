@@ -3,7 +3,7 @@
 #include "game/common/find_object.h"
 #include "game/common/names.h"
 #include "game/common/required_settings.h"
-#include "game/controls/subjoystick.h"
+#include "game/controls/acting_stick.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -122,6 +122,8 @@ void SubmarHandler::laserShoot() {
 
 void SubmarHandler::on_first_frame() {
     subHandler = this;
+    // The touch joystick or its mouse twin, as the platform decides.
+    set_joystick_enabled(true);
 }
 
 void SubmarHandler::on_frame() {
@@ -138,9 +140,7 @@ void SubmarHandler::on_destroyed() {
 
 void SubmarHandler::set_joystick_enabled(bool enabled) {
     if (SceneObject* o = joystickk.get()) {
-        if (auto* stick = o->get_component<subjoystick>()) {
-            stick->set_enabled(enabled);
-        }
+        acting_stick::set_enabled(*o, enabled);
     }
 }
 

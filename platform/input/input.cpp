@@ -28,6 +28,27 @@ std::string_view key_name(Key key) {
     return kKeyNames[static_cast<std::size_t>(key)];
 }
 
+namespace {
+
+constexpr std::array<std::string_view, 4> kPlatformNames = {"Desktop", "Android", "IPhone",
+                                                            "Headless"};
+
+}  // namespace
+
+std::string_view platform_name(RuntimePlatform platform) {
+    return kPlatformNames[static_cast<std::size_t>(platform)];
+}
+
+bool platform_from_name(std::string_view name, RuntimePlatform& out) {
+    for (std::size_t i = 0; i < kPlatformNames.size(); ++i) {
+        if (kPlatformNames[i] == name) {
+            out = static_cast<RuntimePlatform>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 SafeAreaInsets typical_phone_insets(glm::ivec2 size) {
     const float width = static_cast<float>(size.x);
     const float height = static_cast<float>(size.y);
@@ -166,12 +187,23 @@ void Input::mouse_button_event(int button, bool down) {
 }
 
 void Input::mouse_wheel(float notches) {
-    if (mouse_emulates_touch_ && !buttons_[1] && std::isfinite(notches)) {
+    if (!std::isfinite(notches) || notches == 0.0f) {
+        return;
+    }
+    notify({InputEvent::Kind::MouseWheel, 0, {notches, 0.0f}, false});
+    if (mouse_emulates_touch_ && !buttons_[1]) {
         wheel_notches_ += notches;
     }
 }
 
 void Input::step_wheel_pinch() {
+    // The wheel's fingers follow from its notches: a recording holds the notches alone.
+    ++inner_events_;
+    step_wheel_fingers();
+    --inner_events_;
+}
+
+void Input::step_wheel_fingers() {
     auto place = [this](bool down) {
         const glm::vec2 half(wheel_half_gap_, 0.0f);
         if (down) {

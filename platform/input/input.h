@@ -42,7 +42,8 @@ bool key_from_name(std::string_view name, Key& out);
 std::string_view key_name(Key key);
 
 // One event as the platform fed it (recordings listen to these): a finger's id, a mouse
-// button's index or a Key's number in `id`; a pixel, or the screen's new size, in `position`.
+// button's index or a Key's number in `id`; a pixel, the screen's new size, or the wheel's
+// notches (in x), in `position`.
 struct InputEvent {
     enum class Kind {
         FingerDown,
@@ -51,6 +52,7 @@ struct InputEvent {
         FingerCancel,
         MouseMove,
         MouseButton,
+        MouseWheel,
         Key,
         ReleaseAll,
         ScreenSize
@@ -62,6 +64,9 @@ struct InputEvent {
 };
 
 enum class RuntimePlatform { Desktop, Android, IPhone, Headless };
+// "Desktop", "Android", "IPhone", "Headless" (a recording names the platform it was made on).
+std::string_view platform_name(RuntimePlatform platform);
+bool platform_from_name(std::string_view name, RuntimePlatform& out);
 
 // How far in from each edge of the screen controls must stay, in pixels: the part of the
 // screen a notch, a punch-hole camera, rounded corners or a home indicator may cover.
@@ -157,8 +162,8 @@ class Input {
     // Builds this frame's state from the events since the last call.
     void begin_frame();
 
-    // Told every event fed in from outside, in order (not the fingers the mouse drives: those
-    // follow from its own events). Null: nobody.
+    // Told every event fed in from outside, in order (not the fingers the mouse and its wheel
+    // drive: those follow from its own events). Null: nobody.
     void set_event_observer(std::function<void(const InputEvent&)> observer) {
         observer_ = std::move(observer);
     }
@@ -203,6 +208,7 @@ class Input {
     glm::vec2 pinch_centre_{0.0f};  // the second button's mirror point
     enum class WheelPinch { Idle, Down, Moved };
     void step_wheel_pinch();
+    void step_wheel_fingers();
     WheelPinch wheel_pinch_ = WheelPinch::Idle;
     float wheel_notches_ = 0.0f;   // turned since the pinch last moved
     float wheel_half_gap_ = 0.0f;  // the wheel pinch's fingers, either side of its centre

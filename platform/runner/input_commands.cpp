@@ -60,6 +60,17 @@ bool mouse(RunnerArgs& a) {
     return true;
 }
 
+// Notches of the mouse wheel (up positive), a short pinch about the mouse.
+bool wheel(RunnerArgs& a) {
+    const double notches =
+        a.number("notches", -RunnerLimits::kMaxWheelNotches, RunnerLimits::kMaxWheelNotches);
+    if (!a.ok()) {
+        return false;
+    }
+    a.input().mouse_wheel(static_cast<float>(notches));
+    return true;
+}
+
 bool key(RunnerArgs& a) {
     const std::string name = a.text("key");
     const bool down = !a.has("down") || a.flag("down");
@@ -90,6 +101,7 @@ bool screen(RunnerArgs& a) {
 void add_input_commands(RunnerTable& table) {
     table.add_action("touch", touch);
     table.add_action("mouse", mouse);
+    table.add_action("wheel", wheel);
     table.add_action("key", key);
     table.add_action("screen", screen);
     // Every finger, button and key lets go (the window lost focus).

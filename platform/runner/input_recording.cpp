@@ -172,6 +172,18 @@ bool apply_recording_start(const json& start, Engine& engine, Input& input, KeyV
         }
         input.set_screen_size({screen[0].get<int>(), screen[1].get<int>()});
     }
+    if (start.contains("platform")) {
+        // Which joysticks act follows the platform: a desktop's recording replays as one.
+        const json& name = start["platform"];
+        RuntimePlatform platform = RuntimePlatform::Headless;
+        if (!name.is_string() || !platform_from_name(name.get<std::string>(), platform)) {
+            error =
+                "start.platform: expected \"Desktop\", \"Android\", \"IPhone\" or "
+                "\"Headless\"";
+            return false;
+        }
+        input.set_platform(platform);
+    }
     return true;
 }
 
@@ -218,6 +230,10 @@ json event_action(const InputEvent& event, double at) {
             action["button"] = event.id;
             action["down"] = event.down;
             return action;
+        case InputEvent::Kind::MouseWheel:
+            action["do"] = "wheel";
+            action["notches"] = event.position.x;
+            return action;
         case InputEvent::Kind::Key:
             action["do"] = "key";
             action["key"] = std::string(key_name(static_cast<Key>(event.id)));
@@ -245,6 +261,7 @@ void InputRecording::begin(const std::string& scene, const Engine& engine,
               {"class_wide", class_wide_fields()},
               {"store", store_values(store)},
               {"screen", {input.screen_size().x, input.screen_size().y}},
+              {"platform", std::string(platform_name(input.platform()))},
               {"seed", identity.seed}};
     hash_every_ = hash_every;
     frames_ = 0;

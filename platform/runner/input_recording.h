@@ -4,7 +4,7 @@
 // every `hash_every` frames a hash of the state with the items that changed since the last
 // one, so a replay can say where it first went another way. A recording begins where a scene
 // begins, with what that scene starts from: the clock, the class-wide fields, the store's
-// values, the screen size and the random seed.
+// values, the screen size, the platform it runs on and the random seed.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -58,7 +58,7 @@ class InputRecording {
 };
 
 // Puts back what a recording's scene started from ("start": the clock, class-wide fields,
-// store values, screen size), before that scene is loaded. The seed is the caller's (the
+// store values, screen size, platform), before that scene is loaded. The seed is the caller's (the
 // game's random source is seeded as each scene starts). False with `error` naming the field.
 bool apply_recording_start(const nlohmann::json& start, Engine& engine, Input& input,
                            KeyValueStore& store, std::string& error);

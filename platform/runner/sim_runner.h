@@ -33,9 +33,10 @@ struct RunnerLimits {
     static constexpr double kMaxPixels = 100000.0;      // touch, mouse and tap coordinates
     static constexpr int kMaxFinger = 99;
     static constexpr int kMaxMouseButton = 2;
-    static constexpr int kMaxScreenPixels = 16384;   // "screen" width and height
-    static constexpr float kMaxCoordinate = 1.0e6f;  // place: metres from the origin
-    static constexpr float kMaxDegrees = 36000.0f;   // place: Euler angles
+    static constexpr double kMaxWheelNotches = 1000.0;  // "wheel", either way
+    static constexpr int kMaxScreenPixels = 16384;      // "screen" width and height
+    static constexpr float kMaxCoordinate = 1.0e6f;     // place: metres from the origin
+    static constexpr float kMaxDegrees = 36000.0f;      // place: Euler angles
     static constexpr double kMaxTimeScale = 100.0;
 };
 

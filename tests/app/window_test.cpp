@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -73,8 +75,9 @@ class WindowTest : public ::testing::Test {
         const std::string inner =
             "echo $$ > " + single_quoted((dir_ / "game_pid").string()) + "; echo \"$DISPLAY\" > " +
             single_quoted((dir_ / "display").string()) + "; echo \"$XAUTHORITY\" > " +
-            single_quoted((dir_ / "xauthority").string()) + "; exec " + single_quoted(game) + " " +
-            scene_args() + " --store " + single_quoted((dir_ / "store.db").string());
+            single_quoted((dir_ / "xauthority").string()) + "; exec " + environment() +
+            single_quoted(game) + " " + scene_args() + " --store " +
+            single_quoted((dir_ / "store.db").string());
         const std::string command = "exec xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
                                     " -s '-screen 0 1280x720x24' sh -c " + quoted_for_sh(inner) +
                                     " > " + single_quoted((dir_ / "stdout").string()) + " 2> " +
@@ -96,6 +99,8 @@ class WindowTest : public ::testing::Test {
             << log();
     }
 
+    // Variables the game is started with, as `env NAME=value ` (none unless a test says).
+    virtual std::string environment() const { return ""; }
     // What the game is started on: the window test scene unless a test says otherwise.
     virtual std::string scene_args() const {
         return "--scene-file " +
@@ -387,6 +392,126 @@ TEST_F(MouseYardWindowTest, TheMouseHeldOnTheKnobAndDraggedUpWalksTheRobot) {
             return same;
         },
         30.0));
+    stop_game();
+}
+
+// Level 1 on the desktop by X events: the Robot's joystick object carries the touch joystick
+// and its mouse twin, and in a window the twin acts: the primary button held on the knob and
+// dragged up walks the Robot; letting go lets the knob go.
+class LevelOneMouseWindowTest : public GameWindowTest {
+  protected:
+    std::string scene_args() const override {
+        return "--scene 1 --script " + single_quoted(std::string(TRIFORM_TEST_DATA_DIR) +
+                                                     "/app/level_one_mouse_watch.json");
+    }
+    std::string out() { return read_all(dir_ / "stdout"); }
+    // Where the Robot stands (x, z) and whether the mouse twin holds its knob, from the latest
+    // whole query line of the Robot.
+    bool latest(glm::vec2& at, bool& held) {
+        std::string text = out();
+        text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+        const std::vector<nlohmann::json> lines = triform::json_lines(text);
+        if (lines.empty() || lines.back().value("label", "") != "robot") {
+            return false;
+        }
+        const nlohmann::json& results = lines.back()["results"];
+        at = {results[0]["value"][0].get<float>(), results[0]["value"][2].get<float>()};
+        held = results[1]["value"].get<bool>();
+        return true;
+    }
+};
+
+TEST_F(LevelOneMouseWindowTest, TheMouseTwinOfTheRobotsJoystickWalksTheRobot) {
+    ASSERT_TRUE(wait_for([&] { return out().find("play area on") != std::string::npos; }, 60.0))
+        << out() << log();
+    click_at(kInstructionsPlayX, kInstructionsPlayY);
+    glm::vec2 start;
+    bool held = true;
+    ASSERT_TRUE(wait_for([&] { return latest(start, held); }, 30.0)) << out() << log();
+    EXPECT_FALSE(held);
+    move_to(kYardKnobX, kYardKnobY);  // the level's knob rests where the yard's does
+    xdotool("mousedown 1");
+    for (int step = 1; step <= 4; ++step) {
+        move_to(kYardKnobX, kYardKnobY - step * 10);  // 40 px up: out of the low band
+    }
+    glm::vec2 at = start;
+    EXPECT_TRUE(
+        wait_for([&] { return latest(at, held) && held && glm::distance(at, start) > 3.0f; }, 60.0))
+        << "the Robot went from " << start.x << ", " << start.y << " to " << at.x << ", " << at.y
+        << "\n"
+        << out();
+    xdotool("mouseup 1");
+    EXPECT_TRUE(wait_for([&] { return latest(at, held) && !held; }, 30.0)) << out() << log();
+    stop_game();
+}
+
+// Two real touchscreen fingers pinch level 1's camera in the window. A virtual X display has
+// no touch device, so the fingers go in through the window's finger feed (TRIFORM_FINGER_FEED):
+// the game pushes each line as an SDL finger event into SDL's own queue, and the window's event
+// loop takes it from there as it takes a touch screen's: finger slots, the frame's batch, Input.
+class LevelOnePinchWindowTest : public GameWindowTest {
+  protected:
+    std::string environment() const override {
+        return "env TRIFORM_FINGER_FEED=" + single_quoted(feed().string()) + " ";
+    }
+    std::string scene_args() const override {
+        return "--scene 1 --script " + single_quoted(std::string(TRIFORM_TEST_DATA_DIR) +
+                                                     "/app/level_one_camera_watch.json");
+    }
+    fs::path feed() const { return dir_ / "fingers"; }
+    std::string out() { return read_all(dir_ / "stdout"); }
+    void feed_lines(const std::string& lines) { std::ofstream(feed(), std::ios::app) << lines; }
+    // The camera's field of view from the latest whole line, and how many lines there are.
+    bool latest(float& fov, std::size_t& lines_seen) {
+        std::string text = out();
+        text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+        const std::vector<nlohmann::json> lines = triform::json_lines(text);
+        if (lines.empty() || lines.back().value("label", "") != "camera") {
+            return false;
+        }
+        fov = lines.back()["results"][0]["value"].get<float>();
+        lines_seen = lines.size();
+        return true;
+    }
+    // Waits for a newer camera line than the one seen (frames have run since).
+    float next_fov(std::size_t& lines_seen) {
+        const std::size_t before = lines_seen;
+        float fov = 0.0f;
+        EXPECT_TRUE(wait_for([&] { return latest(fov, lines_seen) && lines_seen > before; }, 30.0))
+            << out() << log();
+        return fov;
+    }
+};
+
+TEST_F(LevelOnePinchWindowTest, TwoFingersOpeningNarrowTheViewAndClosingWidenIt) {
+    ASSERT_TRUE(wait_for([&] { return out().find("play area on") != std::string::npos; }, 60.0))
+        << out() << log();
+    click_at(kInstructionsPlayX, kInstructionsPlayY);
+    std::size_t seen = 0;
+    float before = 0.0f;
+    ASSERT_TRUE(wait_for([&] { return latest(before, seen); }, 30.0)) << out() << log();
+    before = next_fov(seen);  // after the click's frames
+
+    // Two fingers down either side of the middle, then opening in steps, a frame apart.
+    feed_lines("down 11 0.44 0.45\ndown 12 0.56 0.45\n");
+    next_fov(seen);
+    for (int step = 1; step <= 3; ++step) {
+        const float spread = 0.06f + 0.04f * static_cast<float>(step);
+        feed_lines("move 11 " + std::to_string(0.5f - spread) + " 0.45\nmove 12 " +
+                   std::to_string(0.5f + spread) + " 0.45\n");
+        next_fov(seen);
+    }
+    const float opened = next_fov(seen);
+    EXPECT_LT(opened, before - 1.0f) << "the view did not narrow";
+
+    // Closing again widens it; lifting both leaves it where it is.
+    feed_lines("move 11 0.47 0.45\nmove 12 0.53 0.45\n");
+    next_fov(seen);
+    feed_lines("up 11 0.47 0.45\nup 12 0.53 0.45\n");
+    const float closed = next_fov(seen);
+    EXPECT_GT(closed, opened + 1.0f) << "the view did not widen";
+    EXPECT_EQ(next_fov(seen), closed);
+    EXPECT_TRUE(logged("finger feed: touch events from")) << log();
     stop_game();
 }
 

@@ -1,9 +1,12 @@
 // The radar of level 1's HUD as built from content/: one marker for each enemy inside its
-// circle and range, wherever the Robot stands, and none for enemies beyond or gone.
+// circle and range, wherever the Robot stands, none for enemies beyond or gone, and the enemy
+// submarine's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "game/enemies/radar_marker.h"
 #include "game/enemies/radar_system.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -23,14 +26,17 @@ class LevelRadarTest : public GameFixture {
   protected:
     LevelRadarTest() { input().set_screen_size({1280, 720}); }
     // Enemies the radar should show from where the Robot stands, by world geometry: within
-    // the range, and inside the circle less half a marker (all in world units).
-    int expected_markers(const RadarSystem& radar) {
+    // the range, and inside the circle less half its marker (all in world units).
+    int expected_markers(const RadarSystem& radar, bool submarines_only = false) {
         const glm::vec3 at = radar.object().position();
-        const float marker_half =
-            static_cast<float>(static_cast<int>(radar.Navtexture[0].size.x) / 2);
-        const float circle = (radar.Size / 2.0f - marker_half) * radar.Scale;
         int count = 0;
         for (SceneObject* enemy : scene().find_all_with_tag("enemy")) {
+            if (submarines_only && enemy->get_component<RadarMarker>() == nullptr) {
+                continue;
+            }
+            const RadarPicture& marker = RadarMarker::of(*enemy, radar.Navtexture[0]);
+            const float marker_half = static_cast<float>(static_cast<int>(marker.size.x) / 2);
+            const float circle = (radar.Size / 2.0f - marker_half) * radar.Scale;
             const glm::vec3 d = enemy->position() - at;
             if (glm::length(d) <= radar.Distance * radar.Scale &&
                 glm::length(glm::vec2(d.x, d.z)) < circle) {
@@ -75,6 +81,23 @@ TEST_F(LevelRadarTest, ShowsOneMarkerPerEnemyWithinRangeAndNoneBeyond) {
         seen_somewhere += radar->markersShown;
     }
     EXPECT_GT(seen_somewhere, 3) << "the places see enemies";
+
+    // The lake's enemy submarine, tagged "enemy" like the robots, shows its own diamond.
+    SceneObject* sub = find("Lake Enemy 1/enemySubmarine");
+    ASSERT_NE(sub, nullptr);
+    robot->set_position(sub->position() + glm::vec3(-15.0f, 0.0f, 0.0f));
+    step();
+    step();
+    EXPECT_EQ(radar->markersShown, expected_markers(*radar));
+    const int submarines = expected_markers(*radar, true);
+    EXPECT_GE(submarines, 1);
+    const std::vector<UiDrawCommand>& drawn = scene().system<UiSystem>()->overlay().commands();
+    const auto pictures = [&](const char* picture) {
+        return std::count_if(drawn.begin(), drawn.end(),
+                             [&](const UiDrawCommand& c) { return c.quad.picture == picture; });
+    };
+    EXPECT_EQ(pictures("ui/radar_submarine.png"), submarines);
+    EXPECT_EQ(pictures("ui/radar_enemy.png"), radar->markersShown - submarines);
 
     // An enemy taken out of the scene leaves the radar.
     robot->set_position({0.0f, 0.1f, 54.0f});

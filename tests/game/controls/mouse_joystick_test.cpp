@@ -57,6 +57,29 @@ TEST_F(MouseJoystickTest, AMousePressOutsideTheKnobDoesNothingAndAPressOnItDrive
     EXPECT_EQ(knob_position(), glm::vec2(kKnobX, kRobotRest));
 }
 
+TEST_F(MouseJoystickTest, AButtonLetGoWhileTheStickWasOffLetsTheKnobGoWhenItIsBack) {
+    add_knob(kRobotRest);
+    auto& stick = robot_stick();
+    start();
+    tick();
+    press_at(at_knob(kRobotRest, {0.0f, 0.0f}));
+    tick();
+    input().mouse_move(at_knob(kRobotRest, {0.0f, 0.05f}));
+    tick(5);
+    ASSERT_TRUE(stick.isJoyStickTouched);
+
+    stick.set_enabled(false);  // a punch or a jump
+    release_mouse();
+    tick();
+    stick.set_enabled(true);
+    tick();
+    EXPECT_FALSE(stick.isJoyStickTouched);
+    EXPECT_EQ(knob_position(), glm::vec2(kKnobX, kRobotRest));
+    const glm::vec3 stood = body->position();
+    tick(10);
+    EXPECT_EQ(body->position(), stood) << "the knob followed a pointer no button held";
+}
+
 TEST_F(MouseJoystickTest, RunningSoundFollowsTheWalkBandAndOnlyTheButtonSwitchesItOff) {
     add_knob(kRobotRest, 80.0f);
     auto& stick = robot_stick();

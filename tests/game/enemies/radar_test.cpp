@@ -1,7 +1,8 @@
-// The radar: screen scaling, placement by alignment, world-to-radar positions and which
-// tagged objects show.
+// The radar: screen scaling, placement by alignment, world-to-radar positions, which tagged
+// objects show and with which picture.
 #include <gtest/gtest.h>
 
+#include "game/enemies/radar_marker.h"
 #include "game/enemies/radar_system.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -125,6 +126,38 @@ TEST_F(RadarTest, ShowsTaggedObjectsWithinRangeInsideTheCircle) {
     step();
     EXPECT_EQ(radar->markersShown, 0);
     EXPECT_TRUE(drawn().empty());
+}
+
+TEST_F(RadarTest, AnObjectsOwnMarkerTakesThePlaceOfItsTagsPicture) {
+    input().set_screen_size({960, 640});
+    radar->Distance = 1000.0f;
+    enemy_at({10.0f, 0.0f, 0.0f});
+    SceneObject& sub = enemy_at({-10.0f, 0.0f, 0.0f});
+    auto& own = sub.add_component<RadarMarker>();
+    own.picture = {"ui/radar_submarine.png", {20.0f, 20.0f}};
+    SceneObject& far_sub = enemy_at({0.0f, 0.0f, 200.0f});  // beyond the circle
+    far_sub.add_component<RadarMarker>().picture = own.picture;
+    start();
+    step();
+    // One marker per tagged object inside the circle, each with its own picture and size.
+    ASSERT_EQ(drawn().size(), 2u);
+    EXPECT_EQ(radar->markersShown, 2);
+    EXPECT_EQ(drawn()[0].quad.picture, "ui/circle.png");
+    EXPECT_EQ(drawn()[0].quad.rect.size, glm::vec2(16.0f, 16.0f));
+    EXPECT_EQ(drawn()[1].quad.picture, "ui/radar_submarine.png");
+    EXPECT_EQ(drawn()[1].quad.rect.size, glm::vec2(20.0f, 20.0f));
+
+    // A marker switched off shows the tag's picture again.
+    own.set_enabled(false);
+    step();
+    ASSERT_EQ(drawn().size(), 2u);
+    EXPECT_EQ(drawn()[1].quad.picture, "ui/circle.png");
+
+    std::vector<std::string> problems;
+    RadarMarker unset;
+    unset.check(problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "picture: not set; the object would show its tag's marker");
 }
 
 TEST_F(RadarTest, MarkersNeverCrossTheCircularEdge) {

@@ -69,6 +69,9 @@ json record_session() {
         } else if (frame == 40) {
             input.set_screen_size({800, 600});
             input.release_all();
+        } else if (frame == 44) {
+            input.mouse_move({400.0f, 300.0f});
+            input.mouse_wheel(1.0f);  // a pinch of fingers 1 and 2 over the next three frames
         }
         input.begin_frame();
         app->engine().step(std::min(lengths[frame % 6], app->engine().time().max_frame_delta));
@@ -131,6 +134,14 @@ TEST_F(InputRecordingTest, AReplayMatchesEveryHashTheSessionRecorded) {
         presses += action["do"] == "touch" && action["phase"] == "began";
     }
     EXPECT_EQ(presses, 1) << script["actions"];
+    // The wheel's notch is recorded as the wheel: its fingers follow from it in the replay.
+    int wheels = 0;
+    for (const json& action : script["actions"]) {
+        wheels += action["do"] == "wheel" && action["notches"] == 1.0;
+        EXPECT_FALSE(action["do"] == "touch" && action["finger"] != 0) << action;
+    }
+    EXPECT_EQ(wheels, 1) << script["actions"];
+    EXPECT_EQ(script["start"]["platform"], "Headless");
 
     const Replay r = replay(script);
     ASSERT_EQ(r.exit_code, 0) << r.lines.back();
@@ -199,6 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      (&first_action(s, "key", nullptr) - &actions[0]));
                    },
                    40, "'level/Probe' SimProbe.escapePresses: replayed 0"},
+        Alteration{"AWheelNotchLeftOut",
+                   [](json& s) {
+                       json& actions = s["actions"];
+                       actions.erase(actions.begin() +
+                                     (&first_action(s, "wheel", nullptr) - &actions[0]));
+                   },
+                   50, "'level/Probe' SimProbe.touchHistory: replayed"},
         Alteration{"ARecordedItemAltered",
                    [](json& s) {
                        s["hash_checks"][2]["hash"] = "0000000000000000";
