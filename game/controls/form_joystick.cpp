@@ -10,9 +10,16 @@ SceneObject* FormJoystick::steered_body() const {
     return player.empty() ? nullptr : player.front().get();
 }
 
-void FormJoystick::take_knob_and_movers(std::string_view kind) {
-    take_knob_and_mover(steered_body(), kind);
+void FormJoystick::take_knob_and_movers() {
+    take_knob_and_mover();
     controller1 = controller;
+}
+
+void FormJoystick::after_move(speed_bands::SpeedBand band, const glm::vec3& knob) {
+    TouchJoystick::after_move(band, knob);
+    if (band == speed_bands::SpeedBand::Run && settings().fast_run_on_run) {
+        joystick_sounds::show_fast_run(fastruuning);
+    }
 }
 
 void FormJoystick::press_run() {
@@ -26,10 +33,6 @@ void FormJoystick::press_run() {
 void FormJoystick::stop_running() {
     joystick_sounds::hide_fast_run(fastruuning);
     isrunning = false;
-}
-
-void FormJoystick::show_fast_run() {
-    joystick_sounds::show_fast_run(fastruuning);
 }
 
 void FormJoystick::jump() {

@@ -2,9 +2,8 @@
 // The joysticks of the three forms (the Robot's `joystick`, `joystickSharkk`, `subjoystick`):
 // on top of the knob they steer the first of a list of bodies, play a model's clips from two
 // lists, show a sound object while held, and have a run button with a fast-run effect and a
-// jump. Each keeps its own held flag, speed rule, turn rate and animations.
+// jump. Each keeps its own held flag and clips; its speeds and turn are its StickSettings.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game/controls/touch_joystick.h"
@@ -30,6 +29,10 @@ class FormJoystick : public TouchJoystick {
   protected:
     using TouchJoystick::TouchJoystick;
 
+    SceneObject* steered_body() const override;
+    // The band's clip, then the fast-run effect where running shows it.
+    void after_move(speed_bands::SpeedBand band, const glm::vec3& knob) override;
+
     // Registers the clip lists, animIndex and both movers, in that order, right after the
     // knob's fields where every form's joystick lists them.
     template <typename T>
@@ -41,21 +44,16 @@ class FormJoystick : public TouchJoystick {
             .field("controller1", &T::controller1);
     }
 
-    // The first entry of `player`, or null.
-    SceneObject* steered_body() const;
-
-    // First frame: the knob and its rest position, and the steered body's mover under both
-    // names (an error names the joystick `kind` when there is none).
-    void take_knob_and_movers(std::string_view kind);
+    // First frame: the knob and its rest position, and the steered body (the first entry of
+    // `player`) under both names of its mover (an error names the joystick when there is
+    // none).
+    void take_knob_and_movers();
 
     // The run button: running stops when the fast-run effect shows, else it starts (the
     // effect shows at the next step whose speed rule picks running).
     void press_run();
     // The effect is hidden and running stops.
     void stop_running();
-    // The speed rule picked running: the effect shows with its sound.
-    void show_fast_run();
-
     // The jump: speed factor 5 and the mover's centre raised to (0, 2, 0) until a routine
     // has waited the length of player1's clip "Jump".
     void jump();

@@ -6,7 +6,6 @@
 #include "game/common/slots.h"
 #include "game/controls/joystick_sounds.h"
 #include "game/controls/model_anim.h"
-#include "game/controls/speed_bands.h"
 #include "game/controls/touch_knob.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
@@ -42,32 +41,13 @@ void joystick::reflect(TypeBuilder<joystick>& t) {
 namespace {
 
 using joystick_sounds::switch_sound;
-using speed_bands::SpeedBand;
 
 constexpr float kRestHeight = 0.1767f;  // where the Robot's knob rests in the level scenes
-constexpr float kTurnDegrees = 30.0f;
 
 }  // namespace
 
-glm::vec3 joystick::moveJoyStick() {
-    const std::optional<glm::vec3> knob = follow_touch();
-    if (!knob) {
-        return touch_knob::position(object());
-    }
-    const SpeedBand band = speed_bands::stride_band(
-        speed_bands::knob_zone(distanceSpeed, isMovingBackWard), isrunning);
-    // A joystick named "front" walks slower.
-    const float walk = object().name() == "front" ? 2.0f : 6.0f;
-    speed = speed_bands::band_speed(band, {.back = -0.5f, .walk = walk, .run = 5.0f, .far = 2.0f},
-                                    speed);
-    if (band == SpeedBand::Run) {
-        show_fast_run();
-    }
-    return *knob;
-}
-
-void joystick::moveHorseWithRotation() {
-    steer(steered_body(), joyDelta.z * kTurnDegrees);
+const StickSettings& joystick::settings() const {
+    return object().name() == "front" ? stick_settings::kRobotFront : stick_settings::kRobot;
 }
 
 void joystick::run() {
@@ -133,7 +113,7 @@ void joystick::on_first_frame() {
     } else {
         log::error("joystick on '{}': scene object 'level' not found", object().path());
     }
-    take_knob_and_movers("joystick");
+    take_knob_and_movers();
     AnimationClipsIdle = {"idle", "idle", "idle"};
     AnimationClipsWalk = {"walk", "run", "Jump"};
 }
@@ -171,7 +151,7 @@ void joystick::on_frame() {
 }
 
 void joystick::on_physics_step() {
-    touch_knob::drive_step(*this, isJoyStickTouched, touch_knob::ReleaseLine::HalfScreen);
+    drive(isJoyStickTouched);
 }
 
 }  // namespace triform

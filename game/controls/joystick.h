@@ -10,7 +10,7 @@ class joystick : public FormJoystick {
   public:
     static void reflect(TypeBuilder<joystick>& t);
 
-    joystick() : FormJoystick({.speed = 2.0f, .playerSpeed = 1.5f}) {}
+    joystick() : FormJoystick(stick_settings::kRobot) {}
 
     // A finger holds the stick (shared by every Robot joystick).
     static inline bool isJoyStickTouched = false;
@@ -27,10 +27,7 @@ class joystick : public FormJoystick {
     // Run sound latched over the walk sound.
     bool runn = false;
 
-    // The knob's new position within maxJoyDelta around rest; chooses speed.
-    glm::vec3 moveJoyStick();
-    // Turn the steered body by the knob and move it through its mover.
-    void moveHorseWithRotation();
+    // Inherited from TouchJoystick: moveJoyStick and moveHorseWithRotation.
     // Latch running, or stop it if the fast-run effect is on.
     void run();
     // Fast-run effect off, isrunning cleared.
@@ -45,6 +42,10 @@ class joystick : public FormJoystick {
     void on_first_frame() override;
     void on_frame() override;
     void on_physics_step() override;
+
+  protected:
+    // A joystick named "front" walks slower.
+    const StickSettings& settings() const override;
 
   private:
     // State "Run" on the active state-animated models not already running.

@@ -8,7 +8,7 @@ class joystickSharkk : public FormJoystick {
   public:
     static void reflect(TypeBuilder<joystickSharkk>& t);
 
-    joystickSharkk() : FormJoystick({.speed = 1.0f, .playerSpeed = 1.5f}) {}
+    joystickSharkk() : FormJoystick(stick_settings::kShark) {}
 
     // A finger holds the stick (shared by every Shark joystick).
     static inline bool isJoyStickTouched = false;
@@ -17,10 +17,7 @@ class joystickSharkk : public FormJoystick {
     // player1, runingsound, fastruuning, the clip lists, animIndex, controller1 (FormJoystick).
     // player1 is the Shark model, a scene setting; the clip lists are set on the first frame.
 
-    // The knob's new position within maxJoyDelta around rest; chooses speed.
-    glm::vec3 moveJoyStick();
-    // Turn the steered body by the knob and move it through its mover.
-    void moveHorseWithRotation();
+    // Inherited from TouchJoystick: moveJoyStick and moveHorseWithRotation.
     // Latch running, or stop it if the fast-run effect is on.
     void run();
     // Fast-run effect off, isrunning cleared.
@@ -37,9 +34,10 @@ class joystickSharkk : public FormJoystick {
     void on_first_frame() override;
     void on_physics_step() override;
 
-  private:
-    // The walk-list clip at `index` on player1.
-    void play_walk_clip(int index);
+  protected:
+    // The walk-list clip at `clip` on player1.
+    void play_band_clip(int clip) override;
+    void play_idle_after_release() override { runIdleAnim(); }
 };
 
 }  // namespace triform

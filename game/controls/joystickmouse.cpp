@@ -34,8 +34,6 @@ void joystickmouse::reflect(TypeBuilder<joystickmouse>& t) {
 
 namespace {
 
-constexpr float kTurnDegrees = 30.0f;
-
 void show(const ObjectRef& holder, bool on) {
     if (SceneObject* o = holder.get()) {
         o->set_active(on);
@@ -59,8 +57,8 @@ glm::vec3 joystickmouse::moveJoyStick() {
     return knob;
 }
 
-void joystickmouse::moveHorseWithRotation() {
-    steer(player.empty() ? nullptr : player.front().get(), joyDelta.z * kTurnDegrees);
+SceneObject* joystickmouse::steered_body() const {
+    return player.empty() ? nullptr : player.front().get();
 }
 
 void joystickmouse::runWalkAnim(int animIndexX) {
@@ -107,7 +105,7 @@ void joystickmouse::JumpButtonClickListener() {
 
 Routine joystickmouse::release_jump() {
     co_await wait_seconds(model_anim::clip_length(player1.get(), "Jump"));
-    SceneObject* body = player.empty() ? nullptr : player.front().get();
+    SceneObject* body = steered_body();
     if (auto* motor = body != nullptr ? body->get_component<CharacterMotor>() : nullptr) {
         motor->jump = false;
     }
@@ -121,14 +119,13 @@ void joystickmouse::on_first_frame() {
     } else {
         log::error("joystickmouse on '{}': scene object 'level' not found", object().path());
     }
-    take_knob_and_mover(player.empty() ? nullptr : player.front().get(), "joystickmouse");
+    take_knob_and_mover();
     AnimationClipsIdle = {"idle", "idle"};
     AnimationClipsWalk = {"walk", "run"};
 }
 
 void joystickmouse::on_frame() {
-    const mouse_knob::Outcome outcome =
-        drive_frame(*this, isJoyStickTouched, touch_knob::ReleaseLine::HalfScreen);
+    const mouse_knob::Outcome outcome = drive_frame(*this, isJoyStickTouched);
     switch (outcome) {
         case mouse_knob::Outcome::ReleasedByButton:
             runIdleAnim();

@@ -14,7 +14,7 @@ class joystickmouse : public MouseJoystick {
   public:
     static void reflect(TypeBuilder<joystickmouse>& t);
 
-    joystickmouse() : MouseJoystick({.speed = 1.0f, .playerSpeed = 10.5f}) {}
+    joystickmouse() : MouseJoystick(stick_settings::kRobotMouse) {}
 
     // The knob is held (per instance).
     bool isJoyStickTouched = false;
@@ -34,8 +34,7 @@ class joystickmouse : public MouseJoystick {
 
     // The knob's new position within maxJoyDelta around rest; chooses speed.
     glm::vec3 moveJoyStick();
-    // Turn the steered body by the knob and move it through its mover.
-    void moveHorseWithRotation();
+    // Inherited from TouchJoystick: moveHorseWithRotation.
     // Speed 5, the "Jump" clip; the body's motor lets go of its jump input after the clip.
     void JumpButtonClickListener();
     // The idle clip and states.
@@ -45,6 +44,9 @@ class joystickmouse : public MouseJoystick {
 
     void on_first_frame() override;
     void on_frame() override;
+
+  protected:
+    SceneObject* steered_body() const override;
 
   private:
     Routine release_jump();

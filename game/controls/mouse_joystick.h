@@ -1,7 +1,7 @@
 #pragma once
 // What the joysticks a mouse can drive share on top of the knob: the pointer that last hit
 // the knob on a phone and its finger, and one frame of claim, release and drive. Each keeps
-// its own held flag, speed rule, turn rate and release steps.
+// its own held flag, speed rule and release steps; the turn is its StickSettings'.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -29,12 +29,13 @@ class MouseJoystick : public TouchJoystick {
     // the knob is low (below 0.2, read where it stands before this move); returns where it goes.
     glm::vec3 follow_pointer();
 
-    // One frame: the hold rules, then the knob follows its pointer and the body is driven, or
-    // a released knob returns to rest. Returns what happened for the joystick's own steps.
+    // One frame: the hold rules (the release line from the settings), then the knob follows
+    // its pointer and the body is driven, or a released knob returns to rest. Returns what
+    // happened for the joystick's own steps.
     template <typename Stick>
-    mouse_knob::Outcome drive_frame(Stick& stick, bool& held, touch_knob::ReleaseLine line) {
-        const mouse_knob::Outcome outcome =
-            mouse_knob::update({held, TouchPosition, fingerId}, object(), line, pointer_);
+    mouse_knob::Outcome drive_frame(Stick& stick, bool& held) {
+        const mouse_knob::Outcome outcome = mouse_knob::update(
+            {held, TouchPosition, fingerId}, object(), settings().release_line, pointer_);
         if (outcome == mouse_knob::Outcome::Drive) {
             touch_knob::place(object(), stick.moveJoyStick());
             stick.moveHorseWithRotation();

@@ -4,8 +4,6 @@
 #include "game/common/names.h"
 #include "game/controls/joystick_sounds.h"
 #include "game/controls/model_anim.h"
-#include "game/controls/speed_bands.h"
-#include "game/controls/touch_knob.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -37,45 +35,11 @@ void PlayerJoyStick::reflect(TypeBuilder<PlayerJoyStick>& t) {
 
 namespace {
 
-using speed_bands::SpeedBand;
-
-constexpr float kTurnDegreesPerSpeed = 35.0f;
 // The gun's poses in the Robot's hands, local Euler angles in degrees.
 constexpr glm::vec3 kGunWalkingEuler{-226.618f, 71.30699f, -71.56598f};
 constexpr glm::vec3 kGunIdleEuler{-249.865f, 124.259f, -28.151f};
 
 }  // namespace
-
-glm::vec3 PlayerJoyStick::moveJoyStick() {
-    const std::optional<glm::vec3> knob = follow_touch();
-    if (!knob) {
-        return touch_knob::position(object());
-    }
-    const SpeedBand band = speed_bands::armed_walk_band(distanceSpeed, isMovingBackWard, isrunning);
-    switch (band) {
-        case SpeedBand::Back:
-            speed = -0.5f;
-            runWalkAnim(0);
-            break;
-        case SpeedBand::Walk:
-            speed = 1.0f;
-            runWalkAnim(1);
-            break;
-        case SpeedBand::Run:
-            speed = 3.0f;
-            runWalkAnim(2);
-            break;
-        case SpeedBand::Far:  // not a band of the armed walk
-        case SpeedBand::Keep:
-            break;
-    }
-    return *knob;
-}
-
-void PlayerJoyStick::moveHorseWithRotation() {
-    // The turn grows with the speed factor and reverses while backing up.
-    steer(player.get(), joyDelta.z * speed * kTurnDegreesPerSpeed);
-}
 
 void PlayerJoyStick::runIdleAnim() {
     if (gun) {
@@ -126,17 +90,14 @@ void PlayerJoyStick::on_first_frame() {
     if (gun) {
         gunstartposition = gun->local_position();
     }
-    take_knob_and_mover(player.get(), "PlayerJoyStick");
+    take_knob_and_mover();
 }
 
 void PlayerJoyStick::on_frame() {
     // The armed walk is silent: footsteps belong to the plain Robot joystick.
     joystick_sounds::switch_sound(walksound, false);
     joystick_sounds::switch_sound(runsound, false);
-    if (touch_knob::drive_step(*this, isJoyStickTouched, touch_knob::ReleaseLine::ScreenEdge) ==
-        touch_knob::Outcome::Released) {
-        runIdleAnim();
-    }
+    drive(isJoyStickTouched);
 }
 
 }  // namespace triform

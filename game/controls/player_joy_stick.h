@@ -11,7 +11,7 @@ class PlayerJoyStick : public TouchJoystick {
   public:
     static void reflect(TypeBuilder<PlayerJoyStick>& t);
 
-    PlayerJoyStick() : TouchJoystick({.speed = 1.0f, .playerSpeed = 0.0f}) {}
+    PlayerJoyStick() : TouchJoystick(stick_settings::kArmedWalk) {}
 
     // The steered body.
     ObjectRef player;
@@ -34,10 +34,7 @@ class PlayerJoyStick : public TouchJoystick {
     Ref<AudioSource> runsound;
     Ref<AudioSource> walksound;
 
-    // The knob's new position within maxJoyDelta around rest; chooses speed.
-    glm::vec3 moveJoyStick();
-    // Turn the steered body by the knob and move it through its mover.
-    void moveHorseWithRotation();
+    // Inherited from TouchJoystick: moveJoyStick and moveHorseWithRotation.
     // Gun back to start, shoot-idle animations; animIndex cycles 1, 2.
     void runIdleAnim();
     // 0, 1: gun walking pose and shoot-walk; 2: run animations while running.
@@ -48,6 +45,11 @@ class PlayerJoyStick : public TouchJoystick {
 
     void on_first_frame() override;
     void on_frame() override;
+
+  protected:
+    SceneObject* steered_body() const override { return player.get(); }
+    void play_band_clip(int clip) override { runWalkAnim(clip); }
+    void play_idle_after_release() override { runIdleAnim(); }
 };
 
 }  // namespace triform

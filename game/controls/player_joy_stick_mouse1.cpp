@@ -30,7 +30,6 @@ void PlayerJoyStickMouse1::reflect(TypeBuilder<PlayerJoyStickMouse1>& t) {
 
 namespace {
 
-constexpr float kTurnDegreesPerSpeed = 40.0f;
 // Below this height the armed knob backs up.
 constexpr float kLowHeight = 0.163301f;
 // The gun's poses in the Robot's hands, local Euler angles in degrees.
@@ -56,10 +55,6 @@ glm::vec3 PlayerJoyStickMouse1::moveJoyStick() {
         speed = 1.0f;
     }
     return knob;
-}
-
-void PlayerJoyStickMouse1::moveHorseWithRotation() {
-    steer(player.get(), joyDelta.z * speed * kTurnDegreesPerSpeed);
 }
 
 void PlayerJoyStickMouse1::runactive() {
@@ -100,7 +95,7 @@ void PlayerJoyStickMouse1::on_first_frame() {
         gunstartposition = gun->local_position();
     }
     isrunning = false;
-    take_knob_and_mover(player.get(), "PlayerJoyStickMouse1");
+    take_knob_and_mover();
 }
 
 void PlayerJoyStickMouse1::on_frame() {
@@ -111,8 +106,7 @@ void PlayerJoyStickMouse1::on_frame() {
             runUpactive();
         }
     }
-    const mouse_knob::Outcome outcome =
-        drive_frame(*this, isJoyStickTouched, touch_knob::ReleaseLine::ScreenEdge);
+    const mouse_knob::Outcome outcome = drive_frame(*this, isJoyStickTouched);
     if (outcome != mouse_knob::Outcome::Idle && outcome != mouse_knob::Outcome::Drive) {
         runIdleAnim();
     }

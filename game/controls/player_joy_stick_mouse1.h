@@ -11,7 +11,7 @@ class PlayerJoyStickMouse1 : public MouseJoystick {
   public:
     static void reflect(TypeBuilder<PlayerJoyStickMouse1>& t);
 
-    PlayerJoyStickMouse1() : MouseJoystick({.speed = 1.0f, .playerSpeed = 0.0f}) {}
+    PlayerJoyStickMouse1() : MouseJoystick(stick_settings::kArmedWalkMouse) {}
 
     // The knob is held (one flag for every instance).
     static inline bool isJoyStickTouched = false;
@@ -30,8 +30,7 @@ class PlayerJoyStickMouse1 : public MouseJoystick {
 
     // The knob's new position within maxJoyDelta around rest; chooses speed.
     glm::vec3 moveJoyStick();
-    // Turn the steered body by the knob and its speed and move it through its mover.
-    void moveHorseWithRotation();
+    // Inherited from TouchJoystick: moveHorseWithRotation (its turn grows with the speed).
     void runactive();
     void runUpactive();
     // Gun back to start, shoot-idle animations; animIndex cycles 1, 2.
@@ -41,6 +40,9 @@ class PlayerJoyStickMouse1 : public MouseJoystick {
 
     void on_first_frame() override;
     void on_frame() override;
+
+  protected:
+    SceneObject* steered_body() const override { return player.get(); }
 };
 
 }  // namespace triform

@@ -2,8 +2,6 @@
 
 #include "game/controls/joystick_sounds.h"
 #include "game/controls/model_anim.h"
-#include "game/controls/speed_bands.h"
-#include "game/controls/touch_knob.h"
 #include "platform/anim/animation.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -26,34 +24,6 @@ void subjoystick::reflect(TypeBuilder<subjoystick>& t) {
         .op("JumpButtonClickListener", &subjoystick::JumpButtonClickListener)
         .op("runIdleAnim", &subjoystick::runIdleAnim)
         .op("runWalkAnim", &subjoystick::runWalkAnim);
-}
-
-namespace {
-
-using speed_bands::SpeedBand;
-
-constexpr float kTurnDegrees = 17.0f;
-// The Submarine backs up fast and slows down beyond the walk zone.
-constexpr speed_bands::BandSpeeds kSpeeds{.back = -4.0f, .walk = 6.0f, .run = 5.0f, .far = 1.0f};
-
-}  // namespace
-
-glm::vec3 subjoystick::moveJoyStick() {
-    const std::optional<glm::vec3> knob = follow_touch();
-    if (!knob) {
-        return touch_knob::position(object());
-    }
-    const SpeedBand band = speed_bands::stride_band(
-        speed_bands::knob_zone(distanceSpeed, isMovingBackWard), isrunning);
-    speed = speed_bands::band_speed(band, kSpeeds, speed);
-    if (band == SpeedBand::Run) {
-        show_fast_run();
-    }
-    return *knob;
-}
-
-void subjoystick::moveHorseWithRotation() {
-    steer(steered_body(), joyDelta.z * kTurnDegrees);
 }
 
 void subjoystick::run() {
@@ -87,7 +57,7 @@ void subjoystick::runWalkAnim(int animIndexX) {
 }
 
 void subjoystick::on_first_frame() {
-    take_knob_and_movers("subjoystick");
+    take_knob_and_movers();
 }
 
 void subjoystick::on_frame() {
@@ -98,7 +68,7 @@ void subjoystick::on_frame() {
 }
 
 void subjoystick::on_physics_step() {
-    touch_knob::drive_step(*this, isJoyStickTouched, touch_knob::ReleaseLine::ScreenEdge);
+    drive(isJoyStickTouched);
 }
 
 }  // namespace triform

@@ -9,7 +9,7 @@ class subjoystick : public FormJoystick {
   public:
     static void reflect(TypeBuilder<subjoystick>& t);
 
-    subjoystick() : FormJoystick({.speed = 1.0f, .playerSpeed = 1.5f}) {}
+    subjoystick() : FormJoystick(stick_settings::kSubmarine) {}
 
     // A finger holds the stick (shared by every Submarine joystick).
     static inline bool isJoyStickTouched = false;
@@ -21,10 +21,7 @@ class subjoystick : public FormJoystick {
     // Motor sound.
     Ref<AudioSource> submotor;
 
-    // The knob's new position within maxJoyDelta around rest; chooses speed.
-    glm::vec3 moveJoyStick();
-    // Turn the steered body by the knob and move it through its mover.
-    void moveHorseWithRotation();
+    // Inherited from TouchJoystick: moveJoyStick and moveHorseWithRotation.
     // Latch running, or stop it if the fast-run effect is on.
     void run();
     // Fast-run effect off, isrunning cleared.

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "game/controls/joystick_sounds.h"
-#include "game/controls/touch_knob.h"
 #include "platform/core/scene_object.h"
 
 namespace triform {
@@ -21,28 +20,11 @@ void submarinejoystck::reflect(TypeBuilder<submarinejoystck>& t) {
         .op("normalmove", &submarinejoystck::normalmove);
 }
 
-namespace {
-
-constexpr float kTurnDegrees = 5.0f;
-// The knob only steers: the Submarine cruises at this factor whatever the distance.
-constexpr float kCruiseSpeed = 1.2f;
-
-}  // namespace
-
-glm::vec3 submarinejoystck::moveJoyStick() {
-    const std::optional<glm::vec3> knob = follow_touch();
-    if (!knob) {
-        return touch_knob::position(object());
-    }
-    speed = kCruiseSpeed;
+void submarinejoystck::after_move(speed_bands::SpeedBand band, const glm::vec3& knob) {
+    TouchJoystick::after_move(band, knob);
     if (Text* label = text.get()) {
-        label->text = fmt::format("{}", knob->y);
+        label->text = fmt::format("{}", knob.y);
     }
-    return *knob;
-}
-
-void submarinejoystck::moveHorseWithRotation() {
-    steer(player.get(), joyDelta.z * kTurnDegrees);
 }
 
 void submarinejoystck::fastmove() {
@@ -54,12 +36,12 @@ void submarinejoystck::normalmove() {
 }
 
 void submarinejoystck::on_first_frame() {
-    take_knob_and_mover(player.get(), "submarinejoystck");
+    take_knob_and_mover();
 }
 
 void submarinejoystck::on_physics_step() {
     joystick_sounds::follow_knob_with_motor(submotor, object());
-    touch_knob::drive_step(*this, isJoyStickTouched, touch_knob::ReleaseLine::ScreenEdge);
+    drive(isJoyStickTouched);
 }
 
 }  // namespace triform

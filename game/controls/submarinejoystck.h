@@ -11,7 +11,7 @@ class submarinejoystck : public TouchJoystick {
   public:
     static void reflect(TypeBuilder<submarinejoystck>& t);
 
-    submarinejoystck() : TouchJoystick({.speed = 1.0f, .playerSpeed = 1.5f}) {}
+    submarinejoystck() : TouchJoystick(stick_settings::kCruisingSubmarine) {}
 
     // A finger holds the stick (shared by every such joystick).
     static inline bool isJoyStickTouched = false;
@@ -24,15 +24,17 @@ class submarinejoystck : public TouchJoystick {
     Ref<Text> text;
     // Inherited from TouchJoystick: the knob's fields and the mover `controller`.
 
-    // The knob's new position within maxJoyDelta around rest; chooses speed.
-    glm::vec3 moveJoyStick();
-    // Turn the steered body by the knob and move it through its mover.
-    void moveHorseWithRotation();
+    // Inherited from TouchJoystick: moveJoyStick and moveHorseWithRotation.
     void fastmove();
     void normalmove();
 
     void on_first_frame() override;
     void on_physics_step() override;
+
+  protected:
+    SceneObject* steered_body() const override { return player.get(); }
+    // Shows the knob's height on every driven step.
+    void after_move(speed_bands::SpeedBand band, const glm::vec3& knob) override;
 };
 
 }  // namespace triform

@@ -21,7 +21,6 @@ void submarinejoystickmouse::reflect(TypeBuilder<submarinejoystickmouse>& t) {
 
 namespace {
 
-constexpr float kTurnDegrees = 10.0f;
 constexpr float kRestHeight = 0.19f;  // where the Submarine's knob rests in the level scenes
 
 }  // namespace
@@ -35,10 +34,6 @@ glm::vec3 submarinejoystickmouse::moveJoyStick() {
     return knob;
 }
 
-void submarinejoystickmouse::moveHorseWithRotation() {
-    steer(player.get(), joyDelta.z * kTurnDegrees);
-}
-
 void submarinejoystickmouse::FastMove() {
     speed += 30.0f;
 }
@@ -48,12 +43,12 @@ void submarinejoystickmouse::NormalMove() {
 }
 
 void submarinejoystickmouse::on_first_frame() {
-    take_knob_and_mover(player.get(), "submarinejoystickmouse");
+    take_knob_and_mover();
 }
 
 void submarinejoystickmouse::on_frame() {
     joystick_sounds::switch_sound(submotor, touch_knob::position(object()).y != kRestHeight);
-    drive_frame(*this, isJoyStickTouched, touch_knob::ReleaseLine::ScreenEdge);
+    drive_frame(*this, isJoyStickTouched);
 }
 
 }  // namespace triform

@@ -10,7 +10,7 @@ class submarinejoystickmouse : public MouseJoystick {
   public:
     static void reflect(TypeBuilder<submarinejoystickmouse>& t);
 
-    submarinejoystickmouse() : MouseJoystick({.speed = 1.0f, .playerSpeed = 1.5f}) {}
+    submarinejoystickmouse() : MouseJoystick(stick_settings::kSubmarineMouse) {}
 
     // The knob is held (per instance).
     bool isJoyStickTouched = false;
@@ -24,14 +24,16 @@ class submarinejoystickmouse : public MouseJoystick {
 
     // The knob's new position within maxJoyDelta around rest; chooses speed.
     glm::vec3 moveJoyStick();
-    // Turn the steered body by the knob and move it through its mover.
-    void moveHorseWithRotation();
+    // Inherited from TouchJoystick: moveHorseWithRotation.
     // A boost: adds 30 to the speed factor, which the next driven frame sets anew.
     void FastMove();
     void NormalMove();
 
     void on_first_frame() override;
     void on_frame() override;
+
+  protected:
+    SceneObject* steered_body() const override { return player.get(); }
 };
 
 }  // namespace triform

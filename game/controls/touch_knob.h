@@ -50,21 +50,6 @@ bool follow(const SceneObject& joystick, int touch_to_watch, const glm::vec3& re
 Follow follow_point(const SceneObject& joystick, glm::vec2 pixel, const glm::vec3& rest,
                     float max_delta);
 
-// One physics step of a joystick: the claim and release rules, then either the knob follows
-// its touch and the body is driven, or a released knob returns to rest. Returns what happened
-// so a joystick can add its own release steps.
-template <typename Stick>
-Outcome drive_step(Stick& stick, bool& held, ReleaseLine line) {
-    const Outcome outcome = update({held, stick.touchToWatch}, stick.object(), line);
-    if (outcome == Outcome::Drive) {
-        place(stick.object(), stick.moveJoyStick());
-        stick.moveHorseWithRotation();
-    } else if (outcome == Outcome::Released) {
-        place(stick.object(), stick.joystickOrigionalpos);
-    }
-    return outcome;
-}
-
 // Turns the body in its own frame by the Euler angles up * turn_degrees, then moves it along
 // its forward direction (after the turn) by `forward_distance` through its mover.
 void steer(SceneObject& body, CharacterController* mover, float turn_degrees,

@@ -1,5 +1,6 @@
 // The Robot's joystick: claiming and releasing the knob, the knob following its finger, the
-// speed bands, driving the body through its mover, footsteps, animations, run and jump.
+// speed bands, driving the body through its mover, a knob pushed without a touch, footsteps,
+// animations, run and jump.
 #include <gtest/gtest.h>
 
 #include "joystick_rig.h"
@@ -299,6 +300,41 @@ TEST_F(RobotJoystick, FingerOnTheRightHalfFirstKeepsTheRobotStill) {
     EXPECT_FALSE(joystick::isJoyStickTouched);  // claimed and let go again in every step
     expect_at_rest();
     EXPECT_EQ(body->position(), glm::vec3(0.0f));
+}
+
+TEST_F(RobotJoystick, APushedKnobSteersAsAFingerWouldUntilLetGo) {
+    joystick& stick = add_stick(60.0f);
+    start();
+    tick();
+    // A non-touch player (keys, a gamepad) pushes the knob up by the whole radius.
+    stick.push_knob({0.0f, 0.08f});
+    tick();  // the knob is read where it stood: low, backing at -0.5
+    EXPECT_FLOAT_EQ(stick.speed, -0.5f);
+    tick(10);
+    EXPECT_FLOAT_EQ(stick.speed, 6.0f);
+    EXPECT_NEAR(knob_position().y, kRobotRest + 0.05f, 1e-5f);  // kept within the radius
+    EXPECT_FALSE(joystick::isJoyStickTouched);
+    const float pushed_z = body->position().z;
+    EXPECT_GT(pushed_z, 0.5f);
+
+    // A finger on the knob takes over: the knob follows the finger, not the push.
+    input().finger_down(0, on_knob({0.02f, 0.04f}));
+    tick(3);
+    EXPECT_TRUE(joystick::isJoyStickTouched);
+    EXPECT_NEAR(knob_position().x, kKnobX + 0.02f, 1e-5f);
+    input().finger_up(0, on_knob({0.02f, 0.04f}));
+    tick();
+    // Still pushed: the push steers again once the finger is gone.
+    tick(3);
+    EXPECT_NEAR(knob_position().x, kKnobX, 1e-5f);
+    EXPECT_NEAR(knob_position().y, kRobotRest + 0.05f, 1e-5f);
+
+    stick.let_go_of_knob();
+    tick();
+    expect_at_rest();
+    const glm::vec3 stood = body->position();
+    tick(5);
+    EXPECT_EQ(body->position(), stood);
 }
 
 TEST_F(RobotJoystick, DisabledStickKeepsItsStateAndDrivesNothing) {
