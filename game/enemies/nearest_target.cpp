@@ -18,7 +18,8 @@ void NearestTarget::on_late_frame() {
     if (pointer == nullptr) {
         return;
     }
-    std::vector<SceneObject*> tagged;
+    std::vector<SceneObject*>& tagged = tagged_;
+    tagged.clear();
     scene().find_all_with_tag(targetTag, tagged);
     const glm::vec3 here = object().position();
     SceneObject* nearest = nullptr;

@@ -167,7 +167,7 @@ void RadarSystem::draw(glm::ivec2 screen) {
             object().path(), Navtexture.size(), EnemyTag.size());
         reported_ = true;
     }
-    std::vector<SceneObject*> tagged;
+    std::vector<SceneObject*>& tagged = tagged_;
     for (std::size_t i = 0; i < kinds && player != nullptr; ++i) {
         if (Navtexture[i].empty()) {
             continue;

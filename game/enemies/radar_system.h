@@ -65,6 +65,7 @@ class RadarSystem : public Behaviour {
     void draw(glm::ivec2 screen);
 
     bool reported_ = false;
+    std::vector<SceneObject*> tagged_;  // this frame's markers of one kind, memory reused
 };
 
 }  // namespace triform

@@ -64,8 +64,8 @@ void AdsPumpSystem::after_frame(float /*delta_seconds*/) {
         draw_test_ads(scene_, screen, size);
     }
     if (auto* input = engine_.service<Input>()) {
-        for (const PixelRect& area : test_ads_touch_areas(screen, size)) {
-            input->add_touch_shield(area.min, area.size);
+        if (const std::optional<PixelRect> area = test_ads_touch_area(screen, size)) {
+            input->add_touch_shield(area->min, area->size);
         }
     }
 }

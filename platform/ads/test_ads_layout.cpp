@@ -88,15 +88,15 @@ std::optional<PixelRect> test_ads_control_rect(const TestAdsScreen& screen, glm:
     return std::nullopt;
 }
 
-std::vector<PixelRect> test_ads_touch_areas(const TestAdsScreen& screen, glm::vec2 screen_size) {
+std::optional<PixelRect> test_ads_touch_area(const TestAdsScreen& screen, glm::vec2 screen_size) {
     const TestAdsLayout layout = test_ads_layout(screen_size, screen.banner_position);
     if (full_screen_showing(screen)) {
-        return {layout.full_screen};
+        return layout.full_screen;
     }
     if (screen.banner_visible) {
-        return {layout.banner};
+        return layout.banner;
     }
-    return {};
+    return std::nullopt;
 }
 
 void press_test_ads_control(TestAdsProvider& provider, TestAdsControl control) {

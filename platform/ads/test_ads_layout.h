@@ -36,9 +36,9 @@ std::optional<TestAdsControl> test_ads_control_at(const TestAdsScreen& screen,
 // Where to press `control`, or none when it is not showing or a full-screen ad covers it.
 std::optional<PixelRect> test_ads_control_rect(const TestAdsScreen& screen, glm::vec2 screen_size,
                                                TestAdsControl control);
-// The areas the ads take every press from: the whole screen under a full-screen ad, else the
-// visible banner strip.
-std::vector<PixelRect> test_ads_touch_areas(const TestAdsScreen& screen, glm::vec2 screen_size);
+// The area the ads take every press from: the whole screen under a full-screen ad, else the
+// visible banner strip, else none.
+std::optional<PixelRect> test_ads_touch_area(const TestAdsScreen& screen, glm::vec2 screen_size);
 
 // What pressing `control` does to the provider (its callbacks still wait for the next pump).
 void press_test_ads_control(TestAdsProvider& provider, TestAdsControl control);

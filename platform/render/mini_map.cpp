@@ -103,7 +103,8 @@ void MiniMap::on_late_frame() {
     auto marker_rect = [&](glm::vec2 centre, float side) {
         return PixelRect{centre - glm::vec2(side * 0.5f), glm::vec2(side)};
     };
-    std::vector<SceneObject*> enemies;
+    std::vector<SceneObject*>& enemies = enemies_;
+    enemies.clear();
     scene().find_all_with_tag(enemy_tag, enemies);
     for (const SceneObject* enemy : enemies) {
         glm::vec2 at;

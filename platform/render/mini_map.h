@@ -69,6 +69,8 @@ class MiniMap : public Behaviour {
   private:
     Canvas* canvas() const;
     float scale(const UiScreen& screen) const;
+
+    std::vector<SceneObject*> enemies_;  // this frame's markers, kept to reuse the memory
 };
 
 }  // namespace triform
