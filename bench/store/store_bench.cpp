@@ -92,6 +92,31 @@ void BM_SaveSpikes(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveSpikes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same 10,000 timings of plain computation about as long as a save (no disk, no system
+// call): the worst of these is what the machine's own scheduling adds to any frame, the floor
+// under the worst save above.
+void BM_SaveSpikesNoiseFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<double> seconds;
+        seconds.reserve(10000);
+        double sink = 0.0;
+        for (int round = 1; round <= 10000; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < 20000; ++i) {
+                sink += 1.0 / (i + round);
+            }
+            benchmark::DoNotOptimize(sink);
+            seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(seconds.begin(), seconds.end());
+        state.counters["worst_ms"] = seconds.back() * 1e3;
+        state.counters["p999_ms"] = seconds[seconds.size() * 999 / 1000] * 1e3;
+        state.counters["median_ms"] = seconds[seconds.size() / 2] * 1e3;
+    }
+}
+BENCHMARK(BM_SaveSpikesNoiseFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A save with nothing changed, as the app does at every flush point.
 void BM_SaveNothingPending(benchmark::State& state) {
     BenchFile file;

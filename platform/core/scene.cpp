@@ -368,12 +368,17 @@ SceneObject* Scene::find_path(std::string_view path) const {
 
 std::vector<SceneObject*> Scene::roots() const {
     std::vector<SceneObject*> out;
+    roots(out);
+    return out;
+}
+
+void Scene::roots(std::vector<SceneObject*>& out) const {
+    out.clear();
     for (ObjectId id : roots_) {
         if (SceneObject* root = ObjectTable::get(id)) {
             out.push_back(root);
         }
     }
-    return out;
 }
 
 SceneSystem& Scene::add_system(std::unique_ptr<SceneSystem> system) {

@@ -62,6 +62,8 @@ class Scene {
     // A path of names from a root ("level/General"), inactive objects included.
     SceneObject* find_path(std::string_view path) const;
     std::vector<SceneObject*> roots() const;
+    // The same into `out` (cleared first), for per-frame callers that keep the list.
+    void roots(std::vector<SceneObject*>& out) const;
     std::size_t object_count() const { return objects_.size(); }
 
     template <typename T>

@@ -152,13 +152,28 @@ bool ui_rect_of(const SceneObject& object, const UiScreen& screen, PixelRect& ou
 
 std::vector<Canvas*> visible_canvases(const Scene& scene) {
     std::vector<Canvas*> canvases;
-    for (SceneObject* root : scene.roots()) {
-        collect_canvases(*root, canvases);
-    }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sort_order < b->sort_order;
-    });
+    std::vector<SceneObject*> roots;
+    visible_canvases(scene, canvases, roots);
     return canvases;
+}
+
+void visible_canvases(const Scene& scene, std::vector<Canvas*>& out,
+                      std::vector<SceneObject*>& roots) {
+    out.clear();
+    scene.roots(roots);
+    for (SceneObject* root : roots) {
+        collect_canvases(*root, out);
+    }
+    // Insertion sort: stable like std::stable_sort without its buffer, and a scene has few
+    // canvases.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* moving = out[i];
+        std::size_t j = i;
+        for (; j > 0 && moving->sort_order < out[j - 1]->sort_order; --j) {
+            out[j] = out[j - 1];
+        }
+        out[j] = moving;
+    }
 }
 
 void walk_canvas(const Canvas& canvas, const UiScreen& screen, std::vector<UiNode>& out) {

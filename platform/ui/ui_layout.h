@@ -38,6 +38,10 @@ bool ui_rect_of(const SceneObject& object, const UiScreen& screen, PixelRect& ou
 
 // Visible canvases in draw order: ascending sort order, ties in hierarchy order.
 std::vector<Canvas*> visible_canvases(const Scene& scene);
+// The same into `out`, with `roots` as room for the scene's roots: lists kept by a caller
+// that asks every frame.
+void visible_canvases(const Scene& scene, std::vector<Canvas*>& out,
+                      std::vector<SceneObject*>& roots);
 
 struct UiNode {
     SceneObject* object;

@@ -263,8 +263,9 @@ const std::string& UiSystem::notice() const {
 }
 
 bool UiSystem::covered_by_canvas(const PixelRect& rect, const UiScreen& screen) const {
-    std::vector<UiNode> nodes;
-    for (const Canvas* canvas : visible_canvases(scene_)) {
+    std::vector<UiNode>& nodes = nodes_;
+    visible_canvases(scene_, canvases_, roots_);
+    for (const Canvas* canvas : canvases_) {
         nodes.clear();
         walk_canvas(*canvas, screen, nodes);
         for (const UiNode& node : nodes) {
@@ -279,8 +280,10 @@ bool UiSystem::covered_by_canvas(const PixelRect& rect, const UiScreen& screen) 
 }
 
 void UiSystem::build_draw_list(const UiScreen& screen, std::vector<UiDrawCommand>& out) const {
-    std::vector<const ScreenElement*> loose;
-    for (SceneObject* root : scene_.roots()) {
+    std::vector<const ScreenElement*>& loose = loose_;
+    loose.clear();
+    scene_.roots(roots_);
+    for (SceneObject* root : roots_) {
         collect_loose_screen_elements(*root, loose);
     }
     for (const ScreenElement* element : loose) {
@@ -294,8 +297,9 @@ void UiSystem::build_draw_list(const UiScreen& screen, std::vector<UiDrawCommand
             out.push_back(screen_element_quad(*element, screen));
         }
     }
-    std::vector<UiNode> nodes;
-    for (const Canvas* canvas : visible_canvases(scene_)) {
+    std::vector<UiNode>& nodes = nodes_;
+    visible_canvases(scene_, canvases_, roots_);
+    for (const Canvas* canvas : canvases_) {
         nodes.clear();
         walk_canvas(*canvas, screen, nodes);
         const float scale = canvas->scale_for(screen);

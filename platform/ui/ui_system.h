@@ -17,13 +17,17 @@
 #include "platform/core/scene_system.h"
 #include "platform/ui/overlay.h"
 #include "platform/ui/ui_draw_list.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_screen.h"
 
 namespace triform {
 
 class Button;
+class Canvas;
 class Input;
 class Scene;
+class SceneObject;
+class ScreenElement;
 
 class UiSystem : public SceneSystem {
   public:
@@ -86,6 +90,11 @@ class UiSystem : public SceneSystem {
     Overlay overlay_;
     std::string notice_;
     double notice_until_ = 0.0;
+    // Room the per-frame queries reuse, so that a frame allocates nothing for them.
+    mutable std::vector<Canvas*> canvases_;
+    mutable std::vector<SceneObject*> roots_;
+    mutable std::vector<UiNode> nodes_;
+    mutable std::vector<const ScreenElement*> loose_;
 };
 
 }  // namespace triform
