@@ -22,17 +22,37 @@ Overlay* Overlay::of(Scene& scene) {
     return nullptr;
 }
 
+void Overlay::clear() {
+    spare_.clear();  // what last frame left over; its vector keeps its room
+    for (UiDrawCommand& command : commands_) {
+        spare_.push_back(std::move(command));
+    }
+    commands_.clear();
+}
+
+UiDrawCommand Overlay::reused() {
+    UiDrawCommand command;
+    if (!spare_.empty()) {
+        command.quad.picture = std::move(spare_.back().quad.picture);
+        command.text.text = std::move(spare_.back().text.text);
+        spare_.pop_back();
+        command.quad.picture.clear();
+        command.text.text.clear();
+    }
+    return command;
+}
+
 void Overlay::draw_picture(Scene& scene, const PixelRect& rect, std::string_view picture,
                            const Color& tint, float rotation_degrees, glm::vec2 pivot) {
     Overlay* overlay = of(scene);
     if (overlay == nullptr) {
         return;
     }
-    UiDrawCommand command;
+    UiDrawCommand command = overlay->reused();
     command.kind = UiDrawKind::Quad;
     command.quad.rect = rect;
     command.quad.color = tint;
-    command.quad.picture = std::string(picture);
+    command.quad.picture.assign(picture);
     command.quad.rotation_degrees = rotation_degrees;
     // The renderer takes the pivot as a fraction of the rect; an empty rect has no fraction.
     for (int axis = 0; axis < 2; ++axis) {
@@ -53,9 +73,9 @@ void Overlay::draw_text(Scene& scene, const PixelRect& rect, std::string_view te
     if (overlay == nullptr) {
         return;
     }
-    UiDrawCommand command;
+    UiDrawCommand command = overlay->reused();
     command.kind = UiDrawKind::Text;
-    command.text.text = std::string(text);
+    command.text.text.assign(text);
     command.text.rect = rect;
     command.text.pixel_size = pixel_size;
     command.text.color = color;

@@ -27,13 +27,17 @@ class Overlay {
                           TextAlignment alignment = TextAlignment::Left);
 
     void add(UiDrawCommand command) { commands_.push_back(std::move(command)); }
-    void clear() { commands_.clear(); }
+    // Empties the list; the commands' texts keep their memory for the next frame's.
+    void clear();
     const std::vector<UiDrawCommand>& commands() const { return commands_; }
 
   private:
     static Overlay* of(Scene& scene);
+    // A default command whose texts hold the memory of one drawn before.
+    UiDrawCommand reused();
 
     std::vector<UiDrawCommand> commands_;
+    std::vector<UiDrawCommand> spare_;  // last frame's commands, for their texts' memory
 };
 
 }  // namespace triform
