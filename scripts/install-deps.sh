@@ -5,7 +5,7 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config git
     libsdl2-dev libsdl2-mixer-dev libglm-dev libstb-dev fonts-dejavu-core
     libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libimgui-dev libtinygltf-dev
     libgl1-mesa-dri libegl1 libegl-mesa0 xvfb xauth xdotool clang-format dpkg-dev
     clang libclang-rt-14-dev llvm
 )

@@ -1,5 +1,6 @@
 #include "platform/render/background.h"
 
+#include "platform/render/frame_stats.h"
 #include "platform/render/gl_functions.h"
 
 namespace triform::render {
@@ -25,6 +26,41 @@ void main() {
 }
 )";
 
+// The dome: each pixel's view ray from the inverse view-projection, coloured by its height.
+constexpr const char* kDomeVertex = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_ndc = corner * 2.0 - 1.0;
+    gl_Position = vec4(v_ndc, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kDomeFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_inverse_view_projection;
+uniform vec3 u_eye;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec3 u_to_sun;
+uniform vec3 u_sun_color;
+out vec4 frag_color;
+void main() {
+    vec4 far_point = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
+    vec3 ray = normalize(far_point.xyz / far_point.w - u_eye);
+    vec3 colour;
+    if (ray.y >= 0.0) {
+        colour = mix(u_horizon, u_top, pow(ray.y, 0.6));
+    } else {
+        colour = mix(u_horizon, u_ground, clamp(-ray.y * 4.0, 0.0, 1.0));
+    }
+    float sun = max(dot(ray, u_to_sun), 0.0);
+    colour += u_sun_color * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.25);
+    frag_color = vec4(min(colour, vec3(1.0)), 1.0);
+}
+)";
+
 void clear_depth_and_colour_in(const PixelRect& viewport, const glm::vec4* color) {
     gl::Viewport(viewport.origin.x, viewport.origin.y, viewport.size.x, viewport.size.y);
     gl::Enable(GL_SCISSOR_TEST);
@@ -42,7 +78,9 @@ void clear_depth_and_colour_in(const PixelRect& viewport, const glm::vec4* color
 
 }  // namespace
 
-BackgroundPainter::BackgroundPainter() : program_("sky gradient", kVertex, kFragment) {
+BackgroundPainter::BackgroundPainter()
+    : program_("sky gradient", kVertex, kFragment),
+      dome_program_("sky dome", kDomeVertex, kDomeFragment) {
     gl::GenVertexArrays(1, &empty_vertex_array_);
 }
 
@@ -67,6 +105,30 @@ void BackgroundPainter::draw_sky(const PixelRect& viewport, const SkyGradient& s
     program_.set("u_horizon", sky.horizon);
     gl::BindVertexArray(empty_vertex_array_);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    count_draw(1);
+    gl::BindVertexArray(0);
+}
+
+void BackgroundPainter::draw_sky(const CameraView& view, const SkyDome& sky) const {
+    clear_depth_and_colour_in(view.viewport, nullptr);
+    if (!dome_program_.use()) {
+        const glm::vec4 horizon(sky.horizon, 1.0f);
+        clear_depth_and_colour_in(view.viewport, &horizon);
+        return;
+    }
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_CULL_FACE);
+    dome_program_.set("u_inverse_view_projection", glm::inverse(view.view_projection));
+    dome_program_.set("u_eye", view.position);
+    dome_program_.set("u_top", sky.top);
+    dome_program_.set("u_horizon", sky.horizon);
+    dome_program_.set("u_ground", sky.ground);
+    dome_program_.set("u_to_sun", -glm::normalize(sky.sun_direction));
+    dome_program_.set("u_sun_color", sky.sun_color);
+    gl::BindVertexArray(empty_vertex_array_);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    count_draw(1);
     gl::BindVertexArray(0);
 }
 

@@ -13,6 +13,16 @@ struct SkyGradient {
     glm::vec4 horizon{0.75f, 0.85f, 0.95f, 1.0f};
 };
 
+// A sky around the camera: `top` overhead, `horizon` all round the horizon, `ground` below it,
+// and a glow of `sun_color` towards the sun (where its light comes from).
+struct SkyDome {
+    glm::vec3 top{0.22f, 0.45f, 0.82f};
+    glm::vec3 horizon{0.78f, 0.86f, 0.93f};
+    glm::vec3 ground{0.52f, 0.56f, 0.58f};
+    glm::vec3 sun_direction = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.6f));  // as it travels
+    glm::vec3 sun_color{1.0f, 0.93f, 0.78f};
+};
+
 class BackgroundPainter {
   public:
     BackgroundPainter();
@@ -23,9 +33,12 @@ class BackgroundPainter {
     void clear_solid(const PixelRect& viewport, const glm::vec4& color) const;
     // Gradient from `horizon` at the viewport's bottom edge to `top` at its top edge.
     void draw_sky(const PixelRect& viewport, const SkyGradient& sky) const;
+    // The dome as the camera `view` sees it: the horizon stays level as the camera pitches.
+    void draw_sky(const CameraView& view, const SkyDome& sky) const;
 
   private:
     ShaderProgram program_;
+    ShaderProgram dome_program_;
     unsigned empty_vertex_array_ = 0;
 };
 

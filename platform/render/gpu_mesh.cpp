@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/render/frame_stats.h"
 #include "platform/render/gl_functions.h"
 
 namespace triform::render {
@@ -69,6 +70,7 @@ GpuMesh::~GpuMesh() {
 void GpuMesh::draw() const {
     gl::BindVertexArray(vertex_array_);
     gl::DrawElements(GL_TRIANGLES, index_count_, GL_UNSIGNED_INT, nullptr);
+    count_draw(index_count_ / 3);
     gl::BindVertexArray(0);
 }
 

@@ -20,8 +20,26 @@ glm::vec4 to_vec4(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-// The sky of a Skybox camera: the gradient the GL layer ships with.
-const render::SkyGradient kSky{};
+// How far round the camera's view the sun's shadows reach, in world units.
+constexpr float kShadowRadius = 36.0f;
+
+// Radius of a sphere round the object's origin that holds the renderer's shape.
+float bounding_radius(const MeshRenderer& mesh, const glm::mat4& model) {
+    const float scale =
+        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                  glm::length(glm::vec3(model[2]))});
+    switch (mesh.primitive) {
+        case PrimitiveShape::Box:
+        case PrimitiveShape::Plane:
+            return 0.87f * scale;  // half the unit cube's diagonal
+        case PrimitiveShape::Sphere:
+            return mesh.radius * scale;
+        case PrimitiveShape::Capsule:
+        case PrimitiveShape::Cylinder:
+            return std::max(mesh.radius, 0.5f * mesh.height + mesh.radius) * scale;
+    }
+    return scale;
+}
 
 template <typename T>
 std::vector<T*> enabled_in_scene(const Scene& scene) {
@@ -63,9 +81,52 @@ SceneRenderer::~SceneRenderer() = default;
 render::Lighting SceneRenderer::default_lighting() {
     render::Lighting lighting;
     lighting.direction = glm::normalize(glm::vec3(0.45f, -1.0f, 0.65f));
-    lighting.color = glm::vec3(0.85f);
-    lighting.ambient = glm::vec3(0.35f);
+    // Linear light: a warm sun, a blue sky's fill from above, a dimmer warm bounce from below.
+    lighting.color = glm::vec3(1.05f, 0.98f, 0.88f);
+    lighting.ambient = glm::vec3(0.30f, 0.36f, 0.46f);
+    lighting.ground_ambient = glm::vec3(0.17f, 0.15f, 0.13f);
+    lighting.fog_color = render::SkyDome{}.horizon;
+    lighting.fog_density = 0.0045f;
+    lighting.gamma_correct = true;
     return lighting;
+}
+
+void SceneRenderer::draw_shadows(Scene& scene, const render::CameraView& view) {
+    if (!shadows_) {
+        renderer_.meshes.set_shadow(nullptr);
+        return;
+    }
+    if (!shadow_map_) {
+        shadow_map_ = std::make_unique<render::ShadowMap>();
+    }
+    if (!shadow_map_->ready()) {
+        renderer_.meshes.set_shadow(nullptr);
+        return;
+    }
+    // Centre the sun's box a little ahead of the eye, where the view spends its pixels.
+    const glm::vec3 forward =
+        -glm::normalize(glm::vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
+    const glm::vec3 focus = view.position + forward * (0.6f * kShadowRadius);
+    shadow_map_->begin(focus, kShadowRadius, lighting_.direction);
+    for (MeshRenderer* mesh : enabled_in_scene<MeshRenderer>(scene)) {
+        // Markers, effects, see-through things and flat ground cast nothing.
+        if (!mesh->lit || mesh->color.a < 1.0f || mesh->primitive == PrimitiveShape::Plane) {
+            continue;
+        }
+        const std::optional<glm::mat4> model = mesh->model_matrix(mesh->object().local_to_world());
+        if (!model) {
+            continue;
+        }
+        const glm::vec3 centre((*model)[3]);
+        if (glm::length(centre - focus) > 1.8f * kShadowRadius + bounding_radius(*mesh, *model)) {
+            continue;
+        }
+        if (const render::GpuMesh* gpu = mesh_for(*mesh)) {
+            shadow_map_->draw(*gpu, *model);
+        }
+    }
+    shadow_map_->end();
+    renderer_.meshes.set_shadow(shadow_map_.get());
 }
 
 const render::GpuMesh* SceneRenderer::mesh_for(const MeshRenderer& mesh) {
@@ -86,6 +147,7 @@ const render::GpuMesh* SceneRenderer::mesh_for(const MeshRenderer& mesh) {
 
 void SceneRenderer::draw_world(Scene& scene, const render::CameraView& view) {
     renderer_.meshes.set_lighting(lighting_);
+    renderer_.meshes.set_eye(view.position);
     render::set_clockwise_front_faces(true);  // the camera's view is mirrored
     for (MeshRenderer* mesh : enabled_in_scene<MeshRenderer>(scene)) {
         const render::GpuMesh* gpu = mesh_for(*mesh);
@@ -100,6 +162,7 @@ void SceneRenderer::draw_world(Scene& scene, const render::CameraView& view) {
                               {.color = to_vec4(mesh->color), .lit = mesh->lit});
     }
     render::set_clockwise_front_faces(false);
+    renderer_.meshes.set_shadow(nullptr);
 
     for (LineRenderer* line : enabled_in_scene<LineRenderer>(scene)) {
         const std::vector<glm::vec3> points = line->world_points();
@@ -133,10 +196,14 @@ void SceneRenderer::draw(Scene* scene, glm::ivec2 target_size) {
     }
     for (Camera* camera : cameras) {
         const render::CameraView view = camera->camera_view(target_size);
+        draw_shadows(*scene, view);
         if (camera->clear_flags == CameraClear::SolidColor) {
             renderer_.background.clear_solid(view.viewport, to_vec4(camera->background_color));
         } else {
-            renderer_.background.draw_sky(view.viewport, kSky);
+            render::SkyDome sky;
+            sky.sun_direction = lighting_.direction;
+            sky.horizon = lighting_.fog_color;
+            renderer_.background.draw_sky(view, sky);
         }
         renderer_.begin_camera(view);
         draw_world(*scene, view);

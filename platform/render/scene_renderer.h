@@ -13,6 +13,7 @@
 
 #include "platform/core/field_codec.h"
 #include "platform/render/renderer.h"
+#include "platform/render/shadow_map.h"
 #include "platform/render/ui_painter.h"
 
 namespace triform {
@@ -46,6 +47,8 @@ class SceneRenderer {
     // left shoulder, so the faces a default camera sees are lit.
     void set_lighting(const render::Lighting& lighting) { lighting_ = lighting; }
     static render::Lighting default_lighting();
+    // Whether the sun casts shadows (on by default).
+    void set_shadows(bool on) { shadows_ = on; }
 
     bool debug_drawing() const { return debug_drawing_; }
     void set_debug_drawing(bool on) { debug_drawing_ = on; }
@@ -55,11 +58,14 @@ class SceneRenderer {
 
   private:
     void draw_world(Scene& scene, const render::CameraView& view);
+    void draw_shadows(Scene& scene, const render::CameraView& view);
     const render::GpuMesh* mesh_for(const MeshRenderer& renderer);
 
     render::Renderer& renderer_;
     render::UiPainter ui_;
     render::Lighting lighting_ = default_lighting();
+    bool shadows_ = true;
+    std::unique_ptr<render::ShadowMap> shadow_map_;
     bool debug_drawing_ = false;
     std::vector<DebugLineSource> debug_sources_;
     // Uploaded shapes by (shape, radius, height); boxes and planes are unit-sized and scaled.

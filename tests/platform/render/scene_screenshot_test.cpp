@@ -38,10 +38,12 @@ class SceneFrameTest : public GlTest {
         catalog_ = ContentCatalog::open(TRIFORM_TEST_DATA_DIR "/render", errors);
         ASSERT_TRUE(catalog_) << ::testing::PrintToString(errors);
         engine_.set_content(catalog_.get());
-        ASSERT_TRUE(engine_.load_scene_now("frame")) << log_text();
+        ASSERT_TRUE(engine_.load_scene_now(scene_name())) << log_text();
         engine_.step(1.0f / 60.0f);
         scene_renderer_ = std::make_unique<SceneRenderer>(renderer(), TRIFORM_CONTENT_DIR);
     }
+
+    virtual const char* scene_name() const { return "frame"; }
 
     std::string log_text() {
         std::string text;
@@ -175,6 +177,38 @@ TEST_F(SceneFrameTest, MainCameraIsTheTaggedOne) {
     EXPECT_EQ(Camera::main(scene()), nullptr);
     component<Camera>("Camera").is_main = true;
     EXPECT_EQ(Camera::main(scene()), &component<Camera>("Camera"));
+}
+
+// The sun's shadow: the ground where the floating box's shadow falls is darker than open
+// ground, and only while shadows are on; the box's own sunlit top is not darkened.
+class ShadowFrameTest : public SceneFrameTest {
+  protected:
+    const char* scene_name() const override { return "shadow"; }
+    glm::ivec2 pixel_of(const glm::vec3& world) {
+        const CameraView view = component<Camera>("Camera").camera_view(kTargetSize);
+        return glm::ivec2(world_to_screen(view, world));
+    }
+};
+
+TEST_F(ShadowFrameTest, TheBoxShadowsTheGroundWhereTheSunThrowsIt) {
+    const glm::vec3 sun = SceneRenderer::default_lighting().direction;
+    const glm::vec3 box(0.0f, 2.5f, 0.0f);
+    // Where the sun's ray through the box's centre meets the ground.
+    const glm::vec3 shade = box + sun * (box.y / -sun.y);
+    const glm::ivec2 in_shade = pixel_of(shade);
+    const glm::ivec2 open = pixel_of(glm::vec3(-shade.x, 0.0f, -shade.z));
+    const glm::ivec2 top = pixel_of(glm::vec3(0.0f, 3.0f, 0.0f));
+
+    Image frame = draw();
+    const float shaded = brightness(color_at(frame, in_shade.x, in_shade.y));
+    const float lit = brightness(color_at(frame, open.x, open.y));
+    EXPECT_LT(shaded, lit - 0.15f) << "no shadow at " << in_shade.x << "," << in_shade.y;
+    EXPECT_GT(brightness(color_at(frame, top.x, top.y)), lit) << "the box's top is shaded";
+
+    scene_renderer_->set_shadows(false);
+    frame = draw();
+    EXPECT_NEAR(brightness(color_at(frame, in_shade.x, in_shade.y)),
+                brightness(color_at(frame, open.x, open.y)), 0.03f);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// Frames of level 1 drawn by the scene renderer into a 1280x720 offscreen target (SDL's
+// offscreen driver, or whatever SDL_VIDEODRIVER names, e.g. x11 under Xvfb), after the level
+// has run for a few seconds. Reports the frame time and, per frame, the draw calls and
+// triangles the GL layer issued. With and without the sun's shadows, for comparison.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/frame_stats.h"
+#include "platform/render/gl_context.h"
+#include "platform/render/render_module.h"
+#include "platform/render/renderer.h"
+#include "platform/render/scene_renderer.h"
+#include "tests/support/headless_game.h"
+
+namespace triform {
+namespace {
+
+constexpr glm::ivec2 kSize{1280, 720};
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kSettleFrames = 180;
+
+void draw_level(benchmark::State& state, const char* scene, bool shadows) {
+    render::WindowSettings settings;
+    settings.title = "triform render bench";
+    settings.size = kSize;
+    settings.mode = render::WindowMode::Headless;
+    std::unique_ptr<render::RenderWindow> window = render::RenderWindow::create(settings);
+    if (!window) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    HeadlessGame game;
+    register_render_types();
+    install_render(game.engine());
+    if (!game.engine().load_scene_now(scene)) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
+    for (int i = 0; i < kSettleFrames; ++i) {
+        game.engine().step(kFrame);
+    }
+    render::Renderer renderer;
+    SceneRenderer scene_renderer(renderer, TRIFORM_CONTENT_DIR);
+    scene_renderer.set_shadows(shadows);
+    render::FrameStats& stats = render::frame_stats();
+    std::int64_t frames = 0;
+    stats = {};
+    for (auto _ : state) {
+        window->bind_target();
+        scene_renderer.draw(game.engine().scene(), window->framebuffer_size());
+        window->present();  // waits until the frame is drawn
+        ++frames;
+    }
+    state.counters["draw_calls"] = static_cast<double>(stats.draw_calls) / frames;
+    state.counters["triangles"] = static_cast<double>(stats.triangles) / frames;
+}
+
+void BM_LevelOneFrame(benchmark::State& state) {
+    draw_level(state, "1", true);
+}
+void BM_LevelOneFrameWithoutShadows(benchmark::State& state) {
+    draw_level(state, "1", false);
+}
+BENCHMARK(BM_LevelOneFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LevelOneFrameWithoutShadows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+}  // namespace triform
