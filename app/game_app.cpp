@@ -6,6 +6,7 @@
 #include "platform/app/random.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
+#include "platform/render/model_library.h"
 #include "platform/store/current_store.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
@@ -56,6 +57,7 @@ bool GameApp::init(std::vector<std::string>& errors) {
         std::filesystem::is_directory(content_dir / "sounds", no_sounds) ? content_dir / "sounds"
                                                                          : default_sounds_dir();
     content_ = ContentCatalog::open(content_dir, errors);
+    render::ModelLibrary::shared().set_directory(content_dir / "models");
     if (!content_) {
         errors.push_back("content folder: " + content_dir.string());
         return false;

@@ -26,20 +26,23 @@ void main() {
 }
 )";
 
-// The dome: each pixel's view ray from the inverse view-projection, coloured by its height.
+// The dome: each pixel's view ray, coloured by its height. Points on the far plane are linear
+// across the screen, so the corners' rays are worked out once and interpolated.
 constexpr const char* kDomeVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_projection;
+uniform vec3 u_eye;
+out vec3 v_ray;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    v_ndc = corner * 2.0 - 1.0;
-    gl_Position = vec4(v_ndc, 1.0, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    vec4 far_point = u_inverse_view_projection * vec4(ndc, 1.0, 1.0);
+    v_ray = far_point.xyz / far_point.w - u_eye;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kDomeFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_inverse_view_projection;
-uniform vec3 u_eye;
+in vec3 v_ray;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -47,16 +50,22 @@ uniform vec3 u_to_sun;
 uniform vec3 u_sun_color;
 out vec4 frag_color;
 void main() {
-    vec4 far_point = u_inverse_view_projection * vec4(v_ndc, 1.0, 1.0);
-    vec3 ray = normalize(far_point.xyz / far_point.w - u_eye);
+    vec3 ray = normalize(v_ray);
     vec3 colour;
     if (ray.y >= 0.0) {
-        colour = mix(u_horizon, u_top, pow(ray.y, 0.6));
+        colour = mix(u_horizon, u_top, sqrt(ray.y));
     } else {
         colour = mix(u_horizon, u_ground, clamp(-ray.y * 4.0, 0.0, 1.0));
     }
-    float sun = max(dot(ray, u_to_sun), 0.0);
-    colour += u_sun_color * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.25);
+    // A glow round the sun and a bright core (powers by repeated squaring).
+    float p2 = max(dot(ray, u_to_sun), 0.0);
+    p2 *= p2;
+    float p4 = p2 * p2;
+    float p16 = p4 * p4;
+    p16 *= p16;
+    float p64 = p16 * p16;
+    p64 *= p64;
+    colour += u_sun_color * (p64 * p64 * 0.8 + p16 * 0.25);
     frag_color = vec4(min(colour, vec3(1.0)), 1.0);
 }
 )";

@@ -47,19 +47,21 @@ uniform vec3 u_ambient;
 uniform vec3 u_ground_ambient;
 uniform vec3 u_emissive;
 uniform float u_flash;
+uniform float u_roughness;
 uniform int u_gamma;
 uniform vec3 u_eye;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform int u_shadowed;
-uniform float u_shadow_texel;
 uniform sampler2DShadow u_shadow_map;
 out vec4 frag_color;
 
-vec3 to_linear(vec3 c) { return u_gamma != 0 ? pow(c, vec3(2.2)) : c; }
-vec3 to_display(vec3 c) { return u_gamma != 0 ? pow(c, vec3(1.0 / 2.2)) : c; }
+// Gamma 2 rather than 2.2: a square and a square root are cheap on software drivers.
+vec3 to_linear(vec3 c) { return u_gamma != 0 ? c * c : c; }
+vec3 to_display(vec3 c) { return u_gamma != 0 ? sqrt(max(c, vec3(0.0))) : c; }
 
-// 1 in full sun, 0 in full shadow; four filtered taps give a soft edge.
+// 1 in full sun, 0 in full shadow; the filtered comparison blends the four nearest texels,
+// which softens the edge.
 float sunlight() {
     if (u_shadowed == 0) {
         return 1.0;
@@ -68,12 +70,7 @@ float sunlight() {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
         return 1.0;
     }
-    float d = 0.75 * u_shadow_texel;
-    float sum = texture(u_shadow_map, vec3(p.xy + vec2(-d, -d), p.z));
-    sum += texture(u_shadow_map, vec3(p.xy + vec2(d, -d), p.z));
-    sum += texture(u_shadow_map, vec3(p.xy + vec2(-d, d), p.z));
-    sum += texture(u_shadow_map, vec3(p.xy + vec2(d, d), p.z));
-    return sum * 0.25;
+    return texture(u_shadow_map, p);
 }
 
 void main() {
@@ -82,12 +79,20 @@ void main() {
     if (u_lit != 0) {
         vec3 n = normalize(v_normal);
         float lambert = max(dot(n, -u_light_direction), 0.0);
+        vec3 highlight = vec3(0.0);
         if (lambert > 0.0) {
-            lambert *= sunlight();
+            float sun = sunlight();
+            lambert *= sun;
+            if (u_roughness < 1.0) {
+                vec3 halfway = normalize(normalize(u_eye - v_world) - u_light_direction);
+                float shininess = mix(80.0, 4.0, u_roughness);
+                highlight = u_light_color * (0.6 * (1.0 - u_roughness) * sun) *
+                            pow(max(dot(n, halfway), 0.0), shininess);
+            }
         }
         vec3 ambient = mix(u_ground_ambient, u_ambient, n.y * 0.5 + 0.5);
         colour = to_display(to_linear(base.rgb) * (ambient + u_light_color * lambert) +
-                            to_linear(u_emissive));
+                            highlight + to_linear(u_emissive));
     } else {
         colour += u_emissive;
     }
@@ -127,6 +132,7 @@ void MeshPainter::draw(const GpuMesh& mesh, const glm::mat4& model,
     program_.set("u_lit", material.lit ? 1 : 0);
     program_.set("u_emissive", material.emissive);
     program_.set("u_flash", material.flash);
+    program_.set("u_roughness", material.roughness);
     program_.set("u_light_direction", glm::normalize(lighting_.direction));
     program_.set("u_light_color", lighting_.color);
     program_.set("u_ambient", lighting_.ambient);
@@ -143,7 +149,6 @@ void MeshPainter::draw(const GpuMesh& mesh, const glm::mat4& model,
         gl::BindTexture(GL_TEXTURE_2D, shadow_->texture());
         gl::ActiveTexture(GL_TEXTURE0);
         program_.set("u_shadow_view_projection", shadow_->view_projection());
-        program_.set("u_shadow_texel", 1.0f / static_cast<float>(shadow_->resolution()));
         program_.set("u_shadow_offset", 1.5f * shadow_->texel_world_size());
     }
     mesh.draw();

@@ -31,6 +31,7 @@ struct MeshMaterial {
     bool lit = true;           // false draws the flat colour (markers, effects)
     glm::vec3 emissive{0.0f};  // added after lighting (lamps, muzzles, glowing parts)
     float flash = 0.0f;        // 0..1 towards white over everything (a body being hit)
+    float roughness = 1.0f;    // below 1 the sun leaves a highlight, sharper the smoother
 };
 
 class MeshPainter {

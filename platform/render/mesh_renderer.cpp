@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/render/model_library.h"
+
 namespace triform {
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
@@ -13,7 +15,26 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
         .field("height", &MeshRenderer::height)
         .field("color", &MeshRenderer::color)
         .field("lit", &MeshRenderer::lit)
-        .field("fillImage", &MeshRenderer::fillImage);
+        .field("fillImage", &MeshRenderer::fillImage)
+        .field("model", &MeshRenderer::model)
+        .field("part", &MeshRenderer::part)
+        .check(&MeshRenderer::check);
+}
+
+void MeshRenderer::check(std::vector<std::string>& problems) const {
+    if (model.empty()) {
+        if (!part.empty()) {
+            problems.push_back("part: '" + part + "' is named but no model");
+        }
+        return;
+    }
+    std::string error;
+    const render::ModelAsset* asset = render::ModelLibrary::shared().get(model, error);
+    if (asset == nullptr) {
+        problems.push_back("model: " + error);
+    } else if (!part.empty() && asset->find_node(part) < 0) {
+        problems.push_back("part: the model '" + model + "' has no part '" + part + "'");
+    }
 }
 
 std::optional<glm::mat4> MeshRenderer::model_matrix(const glm::mat4& world) const {

@@ -6,6 +6,8 @@
 #include <glm/vec3.hpp>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/field_codec.h"
@@ -42,10 +44,19 @@ class MeshRenderer : public Component {
     // A box that shows this Image's fill in the world (an enemy's health bar over its head):
     // only the filled part is drawn, from the box's left (-x) edge. None draws the whole box.
     Ref<Image> fillImage;
+    // A model of the content folder ("titan" is models/titan.glb) drawn in place of the shape,
+    // its colours multiplied by `color`; `part` names one of its nodes (its name or path) to
+    // draw that node's parts alone at this object's pose. Without a part the whole model is
+    // drawn at its rest pose.
+    std::string model;
+    std::string part;
 
     // The model matrix the box is drawn with at its object's `world` pose, or none when a
     // fill leaves nothing to draw.
     std::optional<glm::mat4> model_matrix(const glm::mat4& world) const;
+
+    // A named model that cannot be read, or a part it does not have.
+    void check(std::vector<std::string>& problems) const;
 };
 
 class SkinnedMeshRenderer : public MeshRenderer {

@@ -21,7 +21,7 @@ glm::vec4 to_vec4(const Color& c) {
 }
 
 // How far round the camera's view the sun's shadows reach, in world units.
-constexpr float kShadowRadius = 36.0f;
+constexpr float kShadowRadius = 30.0f;
 
 // Radius of a sphere round the object's origin that holds the renderer's shape.
 float bounding_radius(const MeshRenderer& mesh, const glm::mat4& model) {
@@ -74,7 +74,9 @@ bool sized_by_scale(PrimitiveShape shape) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(render::Renderer& renderer, std::filesystem::path content_dir)
-    : renderer_(renderer), ui_(renderer, std::move(content_dir)) {}
+    : renderer_(renderer), ui_(renderer, content_dir) {
+    render::ModelLibrary::shared().set_directory(content_dir / "models");
+}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -113,7 +115,18 @@ void SceneRenderer::draw_shadows(Scene& scene, const render::CameraView& view) {
         if (!mesh->lit || mesh->color.a < 1.0f || mesh->primitive == PrimitiveShape::Plane) {
             continue;
         }
-        const std::optional<glm::mat4> model = mesh->model_matrix(mesh->object().local_to_world());
+        const glm::mat4 world = mesh->object().local_to_world();
+        // Models are small props and bodies: skip the ones far outside the box early.
+        if (!mesh->model.empty() &&
+            glm::length(glm::vec3(world[3]) - focus) > 1.8f * kShadowRadius + 8.0f) {
+            continue;
+        }
+        const auto cast = [&](const render::GpuMesh& gpu, const glm::mat4& model,
+                              const render::ModelMaterial&) { shadow_map_->draw(gpu, model); };
+        if (for_each_model_part(*mesh, world, cast)) {
+            continue;
+        }
+        const std::optional<glm::mat4> model = mesh->model_matrix(world);
         if (!model) {
             continue;
         }
@@ -145,11 +158,70 @@ const render::GpuMesh* SceneRenderer::mesh_for(const MeshRenderer& mesh) {
     return it->second.get();
 }
 
+bool SceneRenderer::for_each_model_part(const MeshRenderer& mesh, const glm::mat4& world,
+                                        const PartDraw& draw) {
+    if (mesh.model.empty()) {
+        return false;
+    }
+    std::string error;
+    const render::ModelAsset* asset = render::ModelLibrary::shared().get(mesh.model, error);
+    int node = -1;
+    if (asset != nullptr && !mesh.part.empty()) {
+        node = asset->find_node(mesh.part);
+        if (node < 0) {
+            error = "the model '" + mesh.model + "' has no part '" + mesh.part + "'";
+            asset = nullptr;
+        }
+    }
+    if (asset == nullptr) {
+        if (reported_models_.insert(mesh.object().path() + "\n" + mesh.model + "\n" + mesh.part)
+                .second) {
+            log::error("{}: MeshRenderer.model: {}", mesh.object().path(), error);
+        }
+        return true;
+    }
+    auto uploaded = model_meshes_.find(asset);
+    if (uploaded == model_meshes_.end()) {
+        std::vector<std::unique_ptr<render::GpuMesh>> parts;
+        for (const render::ModelPart& part : asset->parts) {
+            parts.push_back(render::GpuMesh::upload(part.mesh));
+        }
+        uploaded = model_meshes_.emplace(asset, std::move(parts)).first;
+    }
+    const auto draw_node = [&](int index, const glm::mat4& model) {
+        for (int p : asset->nodes[static_cast<std::size_t>(index)].parts) {
+            if (const render::GpuMesh* gpu = uploaded->second[static_cast<std::size_t>(p)].get()) {
+                draw(*gpu, model, asset->parts[static_cast<std::size_t>(p)].material);
+            }
+        }
+    };
+    if (node >= 0) {
+        draw_node(node, world);
+    } else {
+        for (std::size_t i = 0; i < asset->nodes.size(); ++i) {
+            draw_node(static_cast<int>(i), world * asset->rest_transform(static_cast<int>(i)));
+        }
+    }
+    return true;
+}
+
 void SceneRenderer::draw_world(Scene& scene, const render::CameraView& view) {
     renderer_.meshes.set_lighting(lighting_);
     renderer_.meshes.set_eye(view.position);
     render::set_clockwise_front_faces(true);  // the camera's view is mirrored
     for (MeshRenderer* mesh : enabled_in_scene<MeshRenderer>(scene)) {
+        const glm::vec4 tint = to_vec4(mesh->color);
+        const auto draw_part = [&](const render::GpuMesh& gpu, const glm::mat4& model,
+                                   const render::ModelMaterial& material) {
+            renderer_.meshes.draw(gpu, model, view.view_projection,
+                                  {.color = tint * material.base_color,
+                                   .lit = mesh->lit,
+                                   .emissive = material.emissive,
+                                   .roughness = material.roughness});
+        };
+        if (for_each_model_part(*mesh, mesh->object().local_to_world(), draw_part)) {
+            continue;
+        }
         const render::GpuMesh* gpu = mesh_for(*mesh);
         if (gpu == nullptr) {
             continue;

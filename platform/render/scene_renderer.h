@@ -8,10 +8,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/core/field_codec.h"
+#include "platform/render/model_library.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shadow_map.h"
 #include "platform/render/ui_painter.h"
@@ -60,6 +63,12 @@ class SceneRenderer {
     void draw_world(Scene& scene, const render::CameraView& view);
     void draw_shadows(Scene& scene, const render::CameraView& view);
     const render::GpuMesh* mesh_for(const MeshRenderer& renderer);
+    // Calls `draw` with each GPU part of the renderer's model and its model matrix; false when
+    // the renderer has no model. A model that cannot be read is logged once and draws nothing.
+    using PartDraw =
+        std::function<void(const render::GpuMesh&, const glm::mat4&, const render::ModelMaterial&)>;
+    bool for_each_model_part(const MeshRenderer& renderer, const glm::mat4& world,
+                             const PartDraw& draw);
 
     render::Renderer& renderer_;
     render::UiPainter ui_;
@@ -71,6 +80,10 @@ class SceneRenderer {
     // Uploaded shapes by (shape, radius, height); boxes and planes are unit-sized and scaled.
     std::map<std::tuple<int, float, float>, std::unique_ptr<render::GpuMesh>> meshes_;
     std::vector<DebugSegment> debug_scratch_;
+    // Uploaded model parts, parallel to each model's parts.
+    std::map<const render::ModelAsset*, std::vector<std::unique_ptr<render::GpuMesh>>>
+        model_meshes_;
+    std::set<std::string> reported_models_;
 };
 
 }  // namespace triform

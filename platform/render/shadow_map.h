@@ -10,7 +10,7 @@ namespace triform::render {
 
 class ShadowMap {
   public:
-    explicit ShadowMap(int resolution = 2048);
+    explicit ShadowMap(int resolution = 1024);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
