@@ -8,8 +8,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/render/frame_stats.h"
 #include "platform/render/gl_context.h"
+#include "platform/render/gl_functions.h"
 #include "platform/render/render_module.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
@@ -45,17 +45,19 @@ void draw_level(benchmark::State& state, const char* scene, bool shadows) {
     render::Renderer renderer;
     SceneRenderer scene_renderer(renderer, TRIFORM_CONTENT_DIR);
     scene_renderer.set_shadows(shadows);
-    render::FrameStats& stats = render::frame_stats();
+    const render::gl::DrawCounts before = render::gl::draw_counts();
     std::int64_t frames = 0;
-    stats = {};
     for (auto _ : state) {
         window->bind_target();
         scene_renderer.draw(game.engine().scene(), window->framebuffer_size());
         window->present();  // waits until the frame is drawn
         ++frames;
     }
-    state.counters["draw_calls"] = static_cast<double>(stats.draw_calls) / frames;
-    state.counters["triangles"] = static_cast<double>(stats.triangles) / frames;
+    const render::gl::DrawCounts after = render::gl::draw_counts();
+    state.counters["draw_calls"] =
+        static_cast<double>(after.draw_calls - before.draw_calls) / static_cast<double>(frames);
+    state.counters["triangles"] =
+        static_cast<double>(after.triangles - before.triangles) / static_cast<double>(frames);
 }
 
 void BM_LevelOneFrame(benchmark::State& state) {

@@ -1,6 +1,5 @@
 #include "platform/render/background.h"
 
-#include "platform/render/frame_stats.h"
 #include "platform/render/gl_functions.h"
 
 namespace triform::render {
@@ -114,7 +113,6 @@ void BackgroundPainter::draw_sky(const PixelRect& viewport, const SkyGradient& s
     program_.set("u_horizon", sky.horizon);
     gl::BindVertexArray(empty_vertex_array_);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    count_draw(1);
     gl::BindVertexArray(0);
 }
 
@@ -137,7 +135,6 @@ void BackgroundPainter::draw_sky(const CameraView& view, const SkyDome& sky) con
     dome_program_.set("u_sun_color", sky.sun_color);
     gl::BindVertexArray(empty_vertex_array_);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    count_draw(1);
     gl::BindVertexArray(0);
 }
 

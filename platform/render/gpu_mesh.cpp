@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/render/frame_stats.h"
 #include "platform/render/gl_functions.h"
 
 namespace triform::render {
@@ -70,7 +69,6 @@ GpuMesh::~GpuMesh() {
 void GpuMesh::draw() const {
     gl::BindVertexArray(vertex_array_);
     gl::DrawElements(GL_TRIANGLES, index_count_, GL_UNSIGNED_INT, nullptr);
-    count_draw(index_count_ / 3);
     gl::BindVertexArray(0);
 }
 

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/render/frame_stats.h"
 #include "platform/render/gl_functions.h"
 
 namespace triform::render {
@@ -86,7 +85,6 @@ void LinePainter::draw_ribbon(std::span<const RibbonPoint> points, const CameraV
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
     gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    count_draw(static_cast<std::int64_t>(vertices.size() / 3));
     gl::BindVertexArray(0);
     gl::DepthMask(GL_TRUE);
 }

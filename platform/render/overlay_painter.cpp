@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/render/frame_stats.h"
 #include "platform/render/gl_functions.h"
 #include "platform/render/texture.h"
 
@@ -169,7 +168,6 @@ void OverlayPainter::submit(const std::vector<Vertex>& vertices, const Texture& 
     }
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
     gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    count_draw(static_cast<std::int64_t>(vertices.size() / 3));
     gl::BindVertexArray(0);
     gl::DepthMask(GL_TRUE);
 }
