@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model_library.h"
 #include "platform/ui/image.h"
 #include "support/core_fixture.h"
 
@@ -64,6 +65,37 @@ TEST_F(MeshRendererModel, FillImageOfADestroyedObjectDrawsTheWholeBox) {
     const auto model = mesh_->model_matrix(glm::mat4(1.0f));
     ASSERT_TRUE(model);
     EXPECT_EQ(x_extent(*model), std::make_pair(-1.0f, 1.0f));
+}
+
+// The check `triform check` runs: a model named in a scene must be readable and have the part
+// named beside it; each problem names the field and what is wrong.
+TEST_F(MeshRendererModel, CheckNamesAnUnreadableModelOrAMissingPart) {
+    render::ModelLibrary::shared().set_directory(TRIFORM_CONTENT_DIR "/models");
+    struct Case {
+        const char* model;
+        const char* part;
+        const char* problem;  // empty: none
+    };
+    const Case cases[] = {
+        {"titan", "Chest", ""},
+        {"titan", "", ""},
+        {"titan", "Tail", "part: the model 'titan' has no part 'Tail'"},
+        {"no_such_model", "", "no_such_model.glb: the model file does not exist"},
+        {"../titan", "", "is not a model name"},
+        {"", "Chest", "part: 'Chest' is named but no model"},
+    };
+    for (const Case& c : cases) {
+        mesh_->model = c.model;
+        mesh_->part = c.part;
+        std::vector<std::string> problems;
+        mesh_->check(problems);
+        if (std::string(c.problem).empty()) {
+            EXPECT_TRUE(problems.empty()) << c.model << " " << c.part << ": " << problems.front();
+        } else {
+            ASSERT_EQ(problems.size(), 1u) << c.model << " " << c.part;
+            EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+        }
+    }
 }
 
 }  // namespace
