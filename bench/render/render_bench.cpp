@@ -10,7 +10,6 @@
 #include "platform/core/log.h"
 #include "platform/render/gl_context.h"
 #include "platform/render/gl_functions.h"
-#include "platform/render/render_module.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "tests/support/headless_game.h"
@@ -33,8 +32,6 @@ void draw_level(benchmark::State& state, const char* scene, bool shadows) {
         return;
     }
     HeadlessGame game;
-    register_render_types();
-    install_render(game.engine());
     if (!game.engine().load_scene_now(scene)) {
         state.SkipWithError("the scene did not load");
         return;
