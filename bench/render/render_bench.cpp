@@ -4,6 +4,8 @@
 // triangles the GL layer issued. With and without the sun's shadows, for comparison.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/core/engine.h"
@@ -63,8 +65,18 @@ void BM_LevelOneFrame(benchmark::State& state) {
 void BM_LevelOneFrameWithoutShadows(benchmark::State& state) {
     draw_level(state, "1", false);
 }
-BENCHMARK(BM_LevelOneFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_LevelOneFrameWithoutShadows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// TRIFORM_BENCH_FRAMES=N draws exactly N frames (for counting instructions with perf, which
+// a loaded machine does not skew as it skews times); otherwise frames for at least 3 s.
+void frames(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond);
+    if (const char* n = std::getenv("TRIFORM_BENCH_FRAMES")) {
+        b->Iterations(std::max(1, std::atoi(n)));
+    } else {
+        b->MinTime(3.0);
+    }
+}
+BENCHMARK(BM_LevelOneFrame)->Apply(frames);
+BENCHMARK(BM_LevelOneFrameWithoutShadows)->Apply(frames);
 
 }  // namespace
 }  // namespace triform

@@ -116,16 +116,18 @@ void BackgroundPainter::draw_sky(const PixelRect& viewport, const SkyGradient& s
     gl::BindVertexArray(0);
 }
 
-void BackgroundPainter::draw_sky(const CameraView& view, const SkyDome& sky) const {
-    clear_depth_and_colour_in(view.viewport, nullptr);
-    if (!dome_program_.use()) {
-        const glm::vec4 horizon(sky.horizon, 1.0f);
-        clear_depth_and_colour_in(view.viewport, &horizon);
-        return;
-    }
-    gl::Disable(GL_DEPTH_TEST);
+void BackgroundPainter::draw_sky_behind(const CameraView& view, const SkyDome& sky) const {
+    gl::Viewport(view.viewport.origin.x, view.viewport.origin.y, view.viewport.size.x,
+                 view.viewport.size.y);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_FALSE);
+    if (!dome_program_.use()) {
+        gl::DepthMask(GL_TRUE);
+        return;
+    }
     dome_program_.set("u_inverse_view_projection", glm::inverse(view.view_projection));
     dome_program_.set("u_eye", view.position);
     dome_program_.set("u_top", sky.top);
@@ -136,6 +138,7 @@ void BackgroundPainter::draw_sky(const CameraView& view, const SkyDome& sky) con
     gl::BindVertexArray(empty_vertex_array_);
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     gl::BindVertexArray(0);
+    gl::DepthMask(GL_TRUE);
 }
 
 }  // namespace triform::render

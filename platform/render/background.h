@@ -34,7 +34,10 @@ class BackgroundPainter {
     // Gradient from `horizon` at the viewport's bottom edge to `top` at its top edge.
     void draw_sky(const PixelRect& viewport, const SkyGradient& sky) const;
     // The dome as the camera `view` sees it: the horizon stays level as the camera pitches.
-    void draw_sky(const CameraView& view, const SkyDome& sky) const;
+    // Drawn after the opaque world, into the pixels it left at the far plane, so the pixels
+    // the world covers are not shaded twice; the viewport is cleared (clear_solid) before the
+    // world, to the horizon's colour, which stays if the dome cannot be drawn.
+    void draw_sky_behind(const CameraView& view, const SkyDome& sky) const;
 
   private:
     ShaderProgram program_;

@@ -16,17 +16,19 @@ bool loaded = false;
 DrawCounts counts;
 PFNGLDRAWARRAYSPROC driver_draw_arrays = nullptr;
 PFNGLDRAWELEMENTSPROC driver_draw_elements = nullptr;
+PFNGLDRAWELEMENTSINSTANCEDPROC driver_draw_elements_instanced = nullptr;
 
-void count_draw(GLenum mode, GLsizei vertices) {
+void count_draw(GLenum mode, GLsizei vertices, GLsizei instances = 1) {
     ++counts.draw_calls;
-    if (vertices <= 0) {
+    if (vertices <= 0 || instances <= 0) {
         return;
     }
     const auto n = static_cast<unsigned long long>(vertices);
+    const auto copies = static_cast<unsigned long long>(instances);
     if (mode == GL_TRIANGLES) {
-        counts.triangles += n / 3;
+        counts.triangles += n / 3 * copies;
     } else if ((mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN) && n >= 3) {
-        counts.triangles += n - 2;
+        counts.triangles += (n - 2) * copies;
     }
 }
 
@@ -40,6 +42,12 @@ void APIENTRY counted_draw_arrays(GLenum mode, GLint first, GLsizei count) {
 void APIENTRY counted_draw_elements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
     count_draw(mode, count);
     driver_draw_elements(mode, count, type, indices);
+}
+
+void APIENTRY counted_draw_elements_instanced(GLenum mode, GLsizei count, GLenum type,
+                                              const void* indices, GLsizei instances) {
+    count_draw(mode, count, instances);
+    driver_draw_elements_instanced(mode, count, type, indices, instances);
 }
 
 }  // namespace
@@ -57,8 +65,10 @@ bool load_functions() {
     if (complete) {
         driver_draw_arrays = DrawArrays;
         driver_draw_elements = DrawElements;
+        driver_draw_elements_instanced = DrawElementsInstanced;
         DrawArrays = counted_draw_arrays;
         DrawElements = counted_draw_elements;
+        DrawElementsInstanced = counted_draw_elements_instanced;
     }
     loaded = complete;
     return complete;

@@ -14,6 +14,12 @@ struct Vertex {
     glm::vec4 color;
 };
 
+constexpr GLuint kFirstInstanceSlot = 3;
+constexpr GLuint kInstanceSlots = 7;
+
+static_assert(offsetof(MeshInstance, flash) == offsetof(MeshInstance, emissive) + 12);
+static_assert(offsetof(MeshInstance, lit) == offsetof(MeshInstance, roughness) + 4);
+
 }  // namespace
 
 bool mesh_is_consistent(const MeshData& mesh) {
@@ -37,6 +43,9 @@ std::unique_ptr<GpuMesh> GpuMesh::upload(const MeshData& mesh) {
     }
     std::unique_ptr<GpuMesh> gpu(new GpuMesh());
     gpu->index_count_ = static_cast<int>(mesh.indices.size());
+    for (const glm::vec3& p : mesh.positions) {
+        gpu->radius_ = std::max(gpu->radius_, glm::length(p));
+    }
     gl::GenVertexArrays(1, &gpu->vertex_array_);
     gl::GenBuffers(1, &gpu->vertex_buffer_);
     gl::GenBuffers(1, &gpu->index_buffer_);
@@ -69,6 +78,39 @@ GpuMesh::~GpuMesh() {
 void GpuMesh::draw() const {
     gl::BindVertexArray(vertex_array_);
     gl::DrawElements(GL_TRIANGLES, index_count_, GL_UNSIGNED_INT, nullptr);
+    gl::BindVertexArray(0);
+}
+
+void GpuMesh::draw_instances(unsigned instance_buffer,
+                             std::span<const MeshInstance> instances) const {
+    if (instances.empty()) {
+        return;
+    }
+    gl::BindVertexArray(vertex_array_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+    // Orphans last draw's copies, so the driver need not wait for them.
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size_bytes()),
+                   instances.data(), GL_STREAM_DRAW);
+    const auto attribute = [](GLuint slot, GLint components, std::size_t offset) {
+        gl::EnableVertexAttribArray(slot);
+        gl::VertexAttribPointer(slot, components, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                reinterpret_cast<const void*>(offset));
+        gl::VertexAttribDivisor(slot, 1);
+    };
+    for (GLuint column = 0; column < 4; ++column) {
+        attribute(kFirstInstanceSlot + column, 4,
+                  offsetof(MeshInstance, model) + column * sizeof(glm::vec4));
+    }
+    attribute(kFirstInstanceSlot + 4, 4, offsetof(MeshInstance, color));
+    attribute(kFirstInstanceSlot + 5, 4, offsetof(MeshInstance, emissive));   // with the flash
+    attribute(kFirstInstanceSlot + 6, 2, offsetof(MeshInstance, roughness));  // with lit
+    gl::DrawElementsInstanced(GL_TRIANGLES, index_count_, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(instances.size()));
+    // The vertex array goes back to its per-vertex attributes alone.
+    for (GLuint slot = kFirstInstanceSlot; slot < kFirstInstanceSlot + kInstanceSlots; ++slot) {
+        gl::DisableVertexAttribArray(slot);
+        gl::VertexAttribDivisor(slot, 0);
+    }
     gl::BindVertexArray(0);
 }
 

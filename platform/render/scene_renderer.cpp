@@ -2,6 +2,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <span>
+
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera_component.h"
@@ -20,34 +25,53 @@ glm::vec4 to_vec4(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
-// How far round the camera's view the sun's shadows reach, in world units.
+// How far round the camera's view the sun's shadows reach, in world units, and the texels of
+// the map across it: 512 keeps a software rasteriser's shadow pass a fifth of the frame, and
+// with the filtered lookup the edges still come out soft rather than blocky.
 constexpr float kShadowRadius = 30.0f;
+constexpr int kShadowResolution = 512;
 
-// Radius of a sphere round the object's origin that holds the renderer's shape.
-float bounding_radius(const MeshRenderer& mesh, const glm::mat4& model) {
-    const float scale =
-        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                  glm::length(glm::vec3(model[2]))});
-    switch (mesh.primitive) {
-        case PrimitiveShape::Box:
-        case PrimitiveShape::Plane:
-            return 0.87f * scale;  // half the unit cube's diagonal
-        case PrimitiveShape::Sphere:
-            return mesh.radius * scale;
-        case PrimitiveShape::Capsule:
-        case PrimitiveShape::Cylinder:
-            return std::max(mesh.radius, 0.5f * mesh.height + mesh.radius) * scale;
+// A sphere against the six planes of a clip-space box: false only when it lies wholly outside.
+class ClipVolume {
+  public:
+    explicit ClipVolume(const glm::mat4& view_projection) {
+        const glm::mat4 m = glm::transpose(view_projection);
+        planes_ = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+        for (glm::vec4& plane : planes_) {
+            plane /= glm::length(glm::vec3(plane));
+        }
     }
-    return scale;
+    bool touches(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& plane : planes_) {
+            if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    std::array<glm::vec4, 6> planes_;
+};
+
+float largest_scale(const glm::mat4& model) {
+    return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                     glm::length(glm::vec3(model[2]))});
+}
+
+template <typename T>
+void enabled_in_scene(const Scene& scene, std::vector<T*>& out) {
+    out.clear();
+    for (SceneObject* root : scene.roots()) {
+        root->get_components_in_children<T>(out);
+    }
+    std::erase_if(out, [](const T* c) { return !c->enabled(); });
 }
 
 template <typename T>
 std::vector<T*> enabled_in_scene(const Scene& scene) {
     std::vector<T*> out;
-    for (SceneObject* root : scene.roots()) {
-        root->get_components_in_children<T>(out);
-    }
-    std::erase_if(out, [](const T* c) { return !c->enabled(); });
+    enabled_in_scene(scene, out);
     return out;
 }
 
@@ -93,13 +117,99 @@ render::Lighting SceneRenderer::default_lighting() {
     return lighting;
 }
 
-void SceneRenderer::draw_shadows(Scene& scene, const render::CameraView& view) {
+void SceneRenderer::add_item(const MeshRenderer& renderer, const render::GpuMesh& gpu,
+                             const glm::mat4& model, const render::MeshInstance& instance) {
+    DrawItem& item = items_.emplace_back();
+    item.mesh = &gpu;
+    item.instance = instance;
+    item.instance.model = model;
+    item.centre = glm::vec3(model[3]);
+    item.radius = gpu.radius() * largest_scale(model);
+    item.blended = instance.color.a < 1.0f;
+    item.ground = renderer.primitive == PrimitiveShape::Plane && renderer.model.empty();
+    // Markers, effects, see-through things and flat ground cast nothing.
+    item.casts_shadow = renderer.lit && !item.blended && !item.ground;
+    // Lit and unlit copies, and smooth and rough ones, go in calls of their own.
+    const std::uint32_t group =
+        groups_.try_emplace(&gpu, static_cast<std::uint32_t>(groups_.size())).first->second;
+    item.group = group * 4 + (instance.lit > 0.5f ? 2 : 0) + (instance.roughness < 1.0f ? 1 : 0);
+}
+
+void SceneRenderer::gather(Scene& scene) {
+    items_.clear();
+    groups_.clear();
+    enabled_in_scene(scene, renderers_);
+    for (MeshRenderer* mesh : renderers_) {
+        const glm::mat4 world = mesh->object().local_to_world();
+        if (add_model_parts(*mesh, world)) {
+            continue;
+        }
+        const render::GpuMesh* gpu = mesh_for(*mesh);
+        if (gpu == nullptr) {
+            continue;
+        }
+        const std::optional<glm::mat4> model = mesh->model_matrix(world);
+        if (!model) {
+            continue;
+        }
+        add_item(*mesh, *gpu, *model,
+                 {.color = to_vec4(mesh->color), .lit = mesh->lit ? 1.0f : 0.0f});
+    }
+}
+
+void SceneRenderer::draw_batches(std::vector<std::uint32_t>& picked, const glm::vec3* eye) {
+    if (eye != nullptr) {
+        // Near to far, so the depth test spares the pixels behind what is drawn first: each
+        // call as near as its nearest copy, flat ground after every other.
+        group_nearest_.assign(groups_.size() * 4, std::numeric_limits<float>::max());
+        for (std::uint32_t index : picked) {
+            DrawItem& item = items_[index];
+            item.order = item.ground ? std::numeric_limits<float>::max()
+                                     : glm::length(item.centre - *eye) - item.radius;
+            group_nearest_[item.group] = std::min(group_nearest_[item.group], item.order);
+        }
+        std::sort(picked.begin(), picked.end(), [this](std::uint32_t a, std::uint32_t b) {
+            const DrawItem& x = items_[a];
+            const DrawItem& y = items_[b];
+            if (x.group != y.group) {
+                const float nx = group_nearest_[x.group];
+                const float ny = group_nearest_[y.group];
+                return nx != ny ? nx < ny : x.group < y.group;
+            }
+            return x.order != y.order ? x.order < y.order : a < b;
+        });
+    } else {
+        std::stable_sort(picked.begin(), picked.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return items_[a].group < items_[b].group;
+        });
+    }
+    instances_.clear();
+    for (std::uint32_t index : picked) {
+        instances_.push_back(items_[index].instance);
+    }
+    for (std::size_t first = 0; first < picked.size();) {
+        std::size_t last = first + 1;
+        while (last < picked.size() && items_[picked[last]].group == items_[picked[first]].group) {
+            ++last;
+        }
+        const std::span<const render::MeshInstance> copies(instances_.data() + first, last - first);
+        const render::GpuMesh& mesh = *items_[picked[first]].mesh;
+        if (eye == nullptr) {
+            shadow_map_->draw_instances(mesh, copies);
+        } else {
+            renderer_.meshes.draw_instances(mesh, copies, false);
+        }
+        first = last;
+    }
+}
+
+void SceneRenderer::draw_shadows(const render::CameraView& view) {
     if (!shadows_) {
         renderer_.meshes.set_shadow(nullptr);
         return;
     }
     if (!shadow_map_) {
-        shadow_map_ = std::make_unique<render::ShadowMap>();
+        shadow_map_ = std::make_unique<render::ShadowMap>(kShadowResolution);
     }
     if (!shadow_map_->ready()) {
         renderer_.meshes.set_shadow(nullptr);
@@ -110,34 +220,15 @@ void SceneRenderer::draw_shadows(Scene& scene, const render::CameraView& view) {
         -glm::normalize(glm::vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
     const glm::vec3 focus = view.position + forward * (0.6f * kShadowRadius);
     shadow_map_->begin(focus, kShadowRadius, lighting_.direction);
-    for (MeshRenderer* mesh : enabled_in_scene<MeshRenderer>(scene)) {
-        // Markers, effects, see-through things and flat ground cast nothing.
-        if (!mesh->lit || mesh->color.a < 1.0f || mesh->primitive == PrimitiveShape::Plane) {
-            continue;
-        }
-        const glm::mat4 world = mesh->object().local_to_world();
-        // Models are small props and bodies: skip the ones far outside the box early.
-        if (!mesh->model.empty() &&
-            glm::length(glm::vec3(world[3]) - focus) > 1.8f * kShadowRadius + 8.0f) {
-            continue;
-        }
-        const auto cast = [&](const render::GpuMesh& gpu, const glm::mat4& model,
-                              const render::ModelMaterial&) { shadow_map_->draw(gpu, model); };
-        if (for_each_model_part(*mesh, world, cast)) {
-            continue;
-        }
-        const std::optional<glm::mat4> model = mesh->model_matrix(world);
-        if (!model) {
-            continue;
-        }
-        const glm::vec3 centre((*model)[3]);
-        if (glm::length(centre - focus) > 1.8f * kShadowRadius + bounding_radius(*mesh, *model)) {
-            continue;
-        }
-        if (const render::GpuMesh* gpu = mesh_for(*mesh)) {
-            shadow_map_->draw(*gpu, *model);
+    // Only what lies in the sun's box casts.
+    const ClipVolume box(shadow_map_->view_projection());
+    picked_.clear();
+    for (std::uint32_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].casts_shadow && box.touches(items_[i].centre, items_[i].radius)) {
+            picked_.push_back(i);
         }
     }
+    draw_batches(picked_, nullptr);
     shadow_map_->end();
     renderer_.meshes.set_shadow(shadow_map_.get());
 }
@@ -158,8 +249,7 @@ const render::GpuMesh* SceneRenderer::mesh_for(const MeshRenderer& mesh) {
     return it->second.get();
 }
 
-bool SceneRenderer::for_each_model_part(const MeshRenderer& mesh, const glm::mat4& world,
-                                        const PartDraw& draw) {
+bool SceneRenderer::add_model_parts(const MeshRenderer& mesh, const glm::mat4& world) {
     if (mesh.model.empty()) {
         return false;
     }
@@ -188,10 +278,17 @@ bool SceneRenderer::for_each_model_part(const MeshRenderer& mesh, const glm::mat
         }
         uploaded = model_meshes_.emplace(asset, std::move(parts)).first;
     }
+    const glm::vec4 tint = to_vec4(mesh.color);
     const auto draw_node = [&](int index, const glm::mat4& model) {
         for (int p : asset->nodes[static_cast<std::size_t>(index)].parts) {
             if (const render::GpuMesh* gpu = uploaded->second[static_cast<std::size_t>(p)].get()) {
-                draw(*gpu, model, asset->parts[static_cast<std::size_t>(p)].material);
+                const render::ModelMaterial& material =
+                    asset->parts[static_cast<std::size_t>(p)].material;
+                add_item(mesh, *gpu, model,
+                         {.color = tint * material.base_color,
+                          .emissive = material.emissive,
+                          .roughness = material.roughness,
+                          .lit = mesh.lit ? 1.0f : 0.0f});
             }
         }
     };
@@ -205,33 +302,38 @@ bool SceneRenderer::for_each_model_part(const MeshRenderer& mesh, const glm::mat
     return true;
 }
 
-void SceneRenderer::draw_world(Scene& scene, const render::CameraView& view) {
+void SceneRenderer::draw_world(Scene& scene, const render::CameraView& view,
+                               const render::SkyDome* sky) {
     renderer_.meshes.set_lighting(lighting_);
     renderer_.meshes.set_eye(view.position);
+    renderer_.meshes.begin(view.view_projection);
     render::set_clockwise_front_faces(true);  // the camera's view is mirrored
-    for (MeshRenderer* mesh : enabled_in_scene<MeshRenderer>(scene)) {
-        const glm::vec4 tint = to_vec4(mesh->color);
-        const auto draw_part = [&](const render::GpuMesh& gpu, const glm::mat4& model,
-                                   const render::ModelMaterial& material) {
-            renderer_.meshes.draw(gpu, model, view.view_projection,
-                                  {.color = tint * material.base_color,
-                                   .lit = mesh->lit,
-                                   .emissive = material.emissive,
-                                   .roughness = material.roughness});
-        };
-        if (for_each_model_part(*mesh, mesh->object().local_to_world(), draw_part)) {
-            continue;
+    const ClipVolume seen(view.view_projection);
+    picked_.clear();
+    for (std::uint32_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i].blended && seen.touches(items_[i].centre, items_[i].radius)) {
+            picked_.push_back(i);
         }
-        const render::GpuMesh* gpu = mesh_for(*mesh);
-        if (gpu == nullptr) {
-            continue;
+    }
+    draw_batches(picked_, &view.position);
+    if (sky != nullptr) {
+        renderer_.background.draw_sky_behind(view, *sky);
+    }
+    // See-through things over the opaque world, the farthest first so nearer ones blend over.
+    picked_.clear();
+    for (std::uint32_t i = 0; i < items_.size(); ++i) {
+        DrawItem& item = items_[i];
+        if (item.blended && seen.touches(item.centre, item.radius)) {
+            item.order = glm::length(item.centre - view.position);
+            picked_.push_back(i);
         }
-        const std::optional<glm::mat4> model = mesh->model_matrix(mesh->object().local_to_world());
-        if (!model) {
-            continue;
-        }
-        renderer_.meshes.draw(*gpu, *model, view.view_projection,
-                              {.color = to_vec4(mesh->color), .lit = mesh->lit});
+    }
+    std::stable_sort(picked_.begin(), picked_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return items_[a].order > items_[b].order;
+    });
+    for (std::uint32_t index : picked_) {
+        renderer_.meshes.draw_instances(*items_[index].mesh, std::span(&items_[index].instance, 1),
+                                        true);
     }
     render::set_clockwise_front_faces(false);
     renderer_.meshes.set_shadow(nullptr);
@@ -266,19 +368,20 @@ void SceneRenderer::draw(Scene* scene, glm::ivec2 target_size) {
     if (cameras.empty()) {
         renderer_.background.clear_solid(full, kNoCameraColor);
     }
+    if (scene != nullptr) {
+        gather(*scene);
+    }
     for (Camera* camera : cameras) {
         const render::CameraView view = camera->camera_view(target_size);
-        draw_shadows(*scene, view);
-        if (camera->clear_flags == CameraClear::SolidColor) {
-            renderer_.background.clear_solid(view.viewport, to_vec4(camera->background_color));
-        } else {
-            render::SkyDome sky;
-            sky.sun_direction = lighting_.direction;
-            sky.horizon = lighting_.fog_color;
-            renderer_.background.draw_sky(view, sky);
-        }
+        draw_shadows(view);
+        const bool sky = camera->clear_flags != CameraClear::SolidColor;
+        render::SkyDome dome;
+        dome.sun_direction = lighting_.direction;
+        dome.horizon = lighting_.fog_color;
+        renderer_.background.clear_solid(
+            view.viewport, sky ? glm::vec4(dome.horizon, 1.0f) : to_vec4(camera->background_color));
         renderer_.begin_camera(view);
-        draw_world(*scene, view);
+        draw_world(*scene, view, sky ? &dome : nullptr);
     }
     if (scene == nullptr) {
         return;

@@ -1,9 +1,11 @@
 #pragma once
 // Draws a frame of a scene: each enabled camera in depth order clears its viewport (sky or
 // solid colour) and draws the mesh renderers, lines and trails; then the scene's user
-// interface goes over the whole target. A scene without cameras is cleared dark and still
-// gets its user interface. Debug lines from scene systems (physics colliders, ray casts)
-// are drawn on top of the world while debug drawing is on.
+// interface goes over the whole target. Mesh renderers are gathered once a frame and drawn
+// instanced: every copy of one shape or model part in the camera's view goes in one call, the
+// opaque ones first, then the see-through ones from far to near. A scene without cameras is cleared
+// dark and still gets its user interface. Debug lines from scene systems (physics colliders, ray
+// casts) are drawn on top of the world while debug drawing is on.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -11,6 +13,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/field_codec.h"
@@ -60,15 +63,33 @@ class SceneRenderer {
     static constexpr glm::vec4 kNoCameraColor{0.06f, 0.06f, 0.08f, 1.0f};
 
   private:
-    void draw_world(Scene& scene, const render::CameraView& view);
-    void draw_shadows(Scene& scene, const render::CameraView& view);
+    // One copy of a mesh to draw this frame.
+    struct DrawItem {
+        const render::GpuMesh* mesh = nullptr;
+        render::MeshInstance instance;
+        glm::vec3 centre{0.0f};  // of a sphere that holds it, world space
+        float radius = 0.0f;
+        bool casts_shadow = false;
+        bool blended = false;
+        bool ground = false;      // a flat plane: drawn after the rest, casts nothing
+        std::uint32_t group = 0;  // the same for every copy of one mesh (and light)
+        float order = 0.0f;       // how near the eye: the order of a pass
+    };
+
+    // Gathers every enabled mesh renderer's copies into items_.
+    void gather(Scene& scene);
+    void add_item(const MeshRenderer& renderer, const render::GpuMesh& gpu, const glm::mat4& model,
+                  const render::MeshInstance& instance);
+    // `sky`, when the camera clears to the sky, is drawn behind the opaque world.
+    void draw_world(Scene& scene, const render::CameraView& view, const render::SkyDome* sky);
+    void draw_shadows(const render::CameraView& view);
+    // Draws `picked` (indices into items_) grouped by mesh: with the mesh painter, near the
+    // `eye` first, or without an eye into the shadow map.
+    void draw_batches(std::vector<std::uint32_t>& picked, const glm::vec3* eye);
     const render::GpuMesh* mesh_for(const MeshRenderer& renderer);
-    // Calls `draw` with each GPU part of the renderer's model and its model matrix; false when
-    // the renderer has no model. A model that cannot be read is logged once and draws nothing.
-    using PartDraw =
-        std::function<void(const render::GpuMesh&, const glm::mat4&, const render::ModelMaterial&)>;
-    bool for_each_model_part(const MeshRenderer& renderer, const glm::mat4& world,
-                             const PartDraw& draw);
+    // Adds the parts of the renderer's model; false when it has no model. A model that cannot
+    // be read is logged once and draws nothing.
+    bool add_model_parts(const MeshRenderer& renderer, const glm::mat4& world);
 
     render::Renderer& renderer_;
     render::UiPainter ui_;
@@ -84,6 +105,14 @@ class SceneRenderer {
     std::map<const render::ModelAsset*, std::vector<std::unique_ptr<render::GpuMesh>>>
         model_meshes_;
     std::set<std::string> reported_models_;
+    // This frame's copies and the scratch the passes sort and stream them through (kept, so a
+    // frame allocates nothing once they have grown).
+    std::vector<DrawItem> items_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<std::uint32_t> picked_;
+    std::vector<render::MeshInstance> instances_;
+    std::vector<float> group_nearest_;
+    std::unordered_map<const render::GpuMesh*, std::uint32_t> groups_;
 };
 
 }  // namespace triform

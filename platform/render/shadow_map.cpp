@@ -12,17 +12,16 @@ namespace {
 
 constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 a_position;
-uniform mat4 u_model;
+layout(location = 3) in mat4 a_model;
 uniform mat4 u_view_projection;
 void main() {
-    gl_Position = u_view_projection * u_model * vec4(a_position, 1.0);
+    gl_Position = u_view_projection * a_model * vec4(a_position, 1.0);
 }
 )";
 
+// Depth alone: no colour is written, so a software rasteriser runs no shading per texel.
 constexpr const char* kFragment = R"(
-out vec4 frag_color;
 void main() {
-    frag_color = vec4(1.0);
 }
 )";
 
@@ -34,6 +33,7 @@ constexpr float kDepthReach = 120.0f;
 
 ShadowMap::ShadowMap(int resolution)
     : resolution_(resolution), program_("shadow depth", kVertex, kFragment) {
+    gl::GenBuffers(1, &instance_buffer_);
     gl::GenTextures(1, &depth_texture_);
     gl::BindTexture(GL_TEXTURE_2D, depth_texture_);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0,
@@ -68,6 +68,7 @@ ShadowMap::~ShadowMap() {
         gl::DeleteFramebuffers(1, &framebuffer_);
     }
     gl::DeleteTextures(1, &depth_texture_);
+    gl::DeleteBuffers(1, &instance_buffer_);
 }
 
 void ShadowMap::begin(const glm::vec3& focus, float radius, const glm::vec3& direction) {
@@ -89,21 +90,32 @@ void ShadowMap::begin(const glm::vec3& focus, float radius, const glm::vec3& dir
     gl::Viewport(0, 0, resolution_, resolution_);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
+    // The edge texels stay at the far plane: lookups outside the box clamp to them and find
+    // nothing in front, so the receivers need no test of their own.
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(1, 1, resolution_ - 2, resolution_ - 2);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LESS);
     gl::Disable(GL_BLEND);
-    // Both faces cast: thin walls and planes shadow from either side.
-    gl::Disable(GL_CULL_FACE);
+    // Only the faces towards the sun: the casters are closed shapes, and the far sides would
+    // double the texels drawn.
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
     program_.use();
     program_.set("u_view_projection", view_projection_);
 }
 
 void ShadowMap::draw(const GpuMesh& mesh, const glm::mat4& model) const {
-    program_.set("u_model", model);
-    mesh.draw();
+    const MeshInstance instance{.model = model};
+    draw_instances(mesh, std::span(&instance, 1));
+}
+
+void ShadowMap::draw_instances(const GpuMesh& mesh, std::span<const MeshInstance> instances) const {
+    mesh.draw_instances(instance_buffer_, instances);
 }
 
 void ShadowMap::end() const {
+    gl::Disable(GL_SCISSOR_TEST);
     gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous_framebuffer_));
 }
 

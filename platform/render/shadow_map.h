@@ -3,6 +3,8 @@
 // follows the camera. Lit meshes sample it with a few filtered taps, so edges come out soft.
 #include <glm/glm.hpp>
 
+#include <span>
+
 #include "platform/render/gpu_mesh.h"
 #include "platform/render/shader.h"
 
@@ -10,7 +12,7 @@ namespace triform::render {
 
 class ShadowMap {
   public:
-    explicit ShadowMap(int resolution = 1024);
+    explicit ShadowMap(int resolution = 512);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
@@ -28,6 +30,8 @@ class ShadowMap {
     // texels so shadow edges do not crawl as the camera moves.
     void begin(const glm::vec3& focus, float radius, const glm::vec3& direction);
     void draw(const GpuMesh& mesh, const glm::mat4& model) const;
+    // Every copy of `mesh` in one call (only their poses matter here).
+    void draw_instances(const GpuMesh& mesh, std::span<const MeshInstance> instances) const;
     // Rebinds the framebuffer that was bound before begin(); the caller sets its viewport.
     void end() const;
 
@@ -35,6 +39,7 @@ class ShadowMap {
     int resolution_;
     unsigned framebuffer_ = 0;
     unsigned depth_texture_ = 0;
+    unsigned instance_buffer_ = 0;
     int previous_framebuffer_ = 0;
     glm::mat4 view_projection_{1.0f};
     float texel_world_size_ = 0.0f;
