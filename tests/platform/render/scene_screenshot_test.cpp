@@ -8,6 +8,8 @@
 #include "platform/content/content_catalog.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/gl_functions.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_module.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
@@ -209,6 +211,40 @@ TEST_F(ShadowFrameTest, TheBoxShadowsTheGroundWhereTheSunThrowsIt) {
     frame = draw();
     EXPECT_NEAR(brightness(color_at(frame, in_shade.x, in_shade.y)),
                 brightness(color_at(frame, open.x, open.y)), 0.03f);
+}
+
+// Copies of one shape share a draw call and keep their own places and colours: a row of
+// boxes on the ground, red and blue by turns, costs no more calls than the lone box, and each
+// shows its colour where it stands.
+TEST_F(ShadowFrameTest, CopiesOfAShapeShareOneDrawCallInTheirOwnColours) {
+    const auto calls_and_triangles = [&](Image& frame) {
+        const gl::DrawCounts before = gl::draw_counts();
+        frame = draw();
+        const gl::DrawCounts after = gl::draw_counts();
+        return std::pair(after.draw_calls - before.draw_calls, after.triangles - before.triangles);
+    };
+    Image frame;
+    const auto [alone_calls, alone_triangles] = calls_and_triangles(frame);
+    constexpr int kCopies = 12;
+    for (int i = 0; i < kCopies; ++i) {
+        SceneObject& object = scene().create_object("Copy" + std::to_string(i));
+        object.set_position({-5.0f + 0.9f * static_cast<float>(i), 0.3f, -4.0f});
+        MeshRenderer& mesh = object.add_component<MeshRenderer>();
+        mesh.size = glm::vec3(0.6f);
+        mesh.color = i % 2 == 0 ? Color{0.9f, 0.1f, 0.1f, 1.0f} : Color{0.1f, 0.2f, 0.9f, 1.0f};
+    }
+    const auto [row_calls, row_triangles] = calls_and_triangles(frame);
+    EXPECT_EQ(row_calls, alone_calls);
+    EXPECT_EQ(row_triangles, alone_triangles + 2 * kCopies * 12) << "seen and in the sun's map";
+    for (int i = 0; i < kCopies; ++i) {
+        const glm::ivec2 top = pixel_of({-5.0f + 0.9f * static_cast<float>(i), 0.6f, -4.0f});
+        const glm::vec3 c = color_at(frame, top.x, top.y);
+        if (i % 2 == 0) {
+            EXPECT_GT(c.r, c.b + 0.3f) << "copy " << i << " at " << top.x << "," << top.y;
+        } else {
+            EXPECT_GT(c.b, c.r + 0.3f) << "copy " << i << " at " << top.x << "," << top.y;
+        }
+    }
 }
 
 }  // namespace
