@@ -1,12 +1,16 @@
-// Frames of level 1 drawn by the scene renderer into a 1280x720 offscreen target (SDL's
-// offscreen driver, or whatever SDL_VIDEODRIVER names, e.g. x11 under Xvfb), after the level
-// has run for a few seconds. Reports the frame time and, per frame, the draw calls and
-// triangles the GL layer issued. With and without the sun's shadows, for comparison.
+// A frame of a level-1 fight drawn by the scene renderer into a 1280x720 offscreen target
+// (SDL's offscreen driver, or whatever SDL_VIDEODRIVER names, e.g. x11 under Xvfb): the level
+// played by the road-of-one-shot script to 15 s, where the Robot fires at its second enemy
+// robot, the HUD over it. Reports the frame time and, per frame, the draw calls and triangles
+// the GL layer issued. With and without the sun's shadows, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -14,14 +18,15 @@
 #include "platform/render/gl_functions.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/runner/sim_runner.h"
 #include "tests/support/headless_game.h"
 
 namespace triform {
 namespace {
 
 constexpr glm::ivec2 kSize{1280, 720};
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kSettleFrames = 180;
+constexpr double kFightAt = 15.0;
 
 void draw_level(benchmark::State& state, const char* scene, bool shadows) {
     render::WindowSettings settings;
@@ -38,8 +43,21 @@ void draw_level(benchmark::State& state, const char* scene, bool shadows) {
         state.SkipWithError("the scene did not load");
         return;
     }
-    for (int i = 0; i < kSettleFrames; ++i) {
-        game.engine().step(kFrame);
+    std::ifstream file(TRIFORM_FIGHT_SCRIPT);
+    const nlohmann::json script = nlohmann::json::parse(file, nullptr, false);
+    std::ostringstream quiet;
+    SimRunner runner(game.engine(), game.input(), game.store(), quiet);
+    if (script.is_discarded() || !runner.begin(script)) {
+        state.SkipWithError("the fight's script did not start");
+        return;
+    }
+    while (runner.now() + 1e-6 < kFightAt && !runner.finished()) {
+        if (!runner.apply_due_actions()) {
+            state.SkipWithError("the fight's script stopped");
+            return;
+        }
+        game.engine().step(static_cast<float>(runner.frame_seconds()));
+        runner.frame_done();
     }
     render::Renderer renderer;
     SceneRenderer scene_renderer(renderer, TRIFORM_CONTENT_DIR);
@@ -53,6 +71,12 @@ void draw_level(benchmark::State& state, const char* scene, bool shadows) {
         ++frames;
     }
     const render::gl::DrawCounts after = render::gl::draw_counts();
+    // TRIFORM_BENCH_SCREENSHOT=F.png shows what was measured.
+    if (const char* path = std::getenv("TRIFORM_BENCH_SCREENSHOT")) {
+        window->bind_target();
+        scene_renderer.draw(game.engine().scene(), window->framebuffer_size());
+        render::save_screenshot(*window, path);
+    }
     state.counters["draw_calls"] =
         static_cast<double>(after.draw_calls - before.draw_calls) / static_cast<double>(frames);
     state.counters["triangles"] =
