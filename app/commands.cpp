@@ -725,6 +725,9 @@ int run_play_command(const std::vector<std::string>& args) {
         std::cerr << "triform: " << error << "\n";
         return 2;
     }
+    if (recorder) {
+        recorder->scene_ready();
+    }
     if (!p.script.empty()) {
         SimRunner runner(game.engine(), game.input(), game.store(), std::cout);
         if (!window) {

@@ -9,6 +9,7 @@
 #include "app/build_identity.h"
 #include "app/game_app.h"
 #include "platform/core/log.h"
+#include "platform/core/log_listener.h"
 
 namespace triform {
 namespace {
@@ -62,6 +63,7 @@ WindowRecorder::WindowRecorder(GameApp& game, std::filesystem::path record_to,
     listener_ = game_.engine().add_scene_starting_listener(
         [this](const std::string& scene) { on_scene_starting(scene); });
     game_.input().set_event_observer([this](const InputEvent& event) { on_event(event); });
+    log::set_error_listener([this] { on_error_line(); });
     g_crash_recorder = this;
     struct sigaction action {};
     action.sa_handler = write_report_and_die;
@@ -76,40 +78,78 @@ WindowRecorder::~WindowRecorder() {
         g_crash_recorder = nullptr;
         restore_crash_handlers();
     }
+    log::set_error_listener(nullptr);
     game_.input().set_event_observer(nullptr);
     game_.engine().remove_scene_starting_listener(listener_);
 }
 
 void WindowRecorder::on_scene_starting(const std::string& scene) {
     Engine& engine = game_.engine();
+    recording_.scene_loading();
+    for (Segment& segment : recent_) {
+        segment.recording.scene_loading();
+    }
     if (recording_wanted_) {
         recording_wanted_ = false;
         recording_.begin(scene, engine, game_.store(), game_.input(), identity_, hash_every_);
         log::info("recording input from the start of scene '{}'", scene);
     }
-    // Segments older than needed for the last minute go.
-    while (recent_.size() > 1 && recent_[1].seconds() >= kBugReportSeconds) {
-        recent_.pop_front();
+    recent_.push_back({engine.time().unscaled_time, InputRecording()});
+    recent_.back().recording.begin(scene, engine, game_.store(), game_.input(), identity_,
+                                   hash_every_);
+    trim_recent();
+}
+
+void WindowRecorder::scene_ready() {
+    recording_.scene_ready(game_.engine(), game_.store());
+    for (Segment& segment : recent_) {
+        segment.recording.scene_ready(game_.engine(), game_.store());
     }
-    recent_.emplace_back();
-    recent_.back().begin(scene, engine, game_.store(), game_.input(), identity_, hash_every_);
 }
 
 void WindowRecorder::on_event(const InputEvent& event) {
     recording_.add_event(event);
-    for (InputRecording& segment : recent_) {
-        segment.add_event(event);
+    for (Segment& segment : recent_) {
+        segment.recording.add_event(event);
+    }
+}
+
+void WindowRecorder::on_error_line() {
+    if (!writing_) {
+        error_logged_ = true;
+    }
+}
+
+void WindowRecorder::trim_recent() {
+    const double now = game_.engine().time().unscaled_time;
+    while (recent_.size() > 1 && recent_.front().began_at + kBugReportSeconds <= now) {
+        recent_.pop_front();
+    }
+    if (!recent_.empty()) {
+        InputRecording& oldest = recent_.front().recording;
+        oldest.forget_checks_before(oldest.seconds() - kBugReportSeconds);
     }
 }
 
 void WindowRecorder::frame_stepped() {
     Engine& engine = game_.engine();
     recording_.frame_stepped(engine, game_.store());
-    for (InputRecording& segment : recent_) {
-        segment.frame_stepped(engine, game_.store());
+    for (Segment& segment : recent_) {
+        segment.recording.frame_stepped(engine, game_.store());
     }
-    while (recent_.size() > 1 && recent_[1].seconds() >= kBugReportSeconds) {
-        recent_.pop_front();
+    trim_recent();
+    // An error line writes a report after its frame, at most one a minute (a line logged
+    // every frame makes one file, not thousands).
+    if (error_logged_.exchange(false)) {
+        const double now = engine.time().unscaled_time;
+        if (now >= last_error_report_ + kBugReportSeconds) {
+            last_error_report_ = now;
+            const std::filesystem::path path = write_bug_report();
+            if (!path.empty()) {
+                log::info("an error was logged: the input before it is in the bug report {}",
+                          path.string());
+            }
+        }
     }
 }
 
@@ -136,7 +176,7 @@ void WindowRecorder::finish() {
     if (!recording_.started()) {
         return;
     }
-    if (write(recording_, record_to_)) {
+    if (write(recording_.script(), record_to_)) {
         log::info("recording of {} frames written to {} (replay: triform sim --script {})",
                   recording_.frames(), record_to_.string(), record_to_.string());
     }
@@ -145,36 +185,41 @@ void WindowRecorder::finish() {
 }
 
 std::filesystem::path WindowRecorder::write_bug_report() {
-    if (recent_.empty()) {
+    if (recent_.empty() || !recent_.front().recording.started()) {
         return {};
     }
+    const InputRecording& report = recent_.front().recording;
+    const double minute_from = std::max(0.0, report.seconds() - kBugReportSeconds);
     const std::filesystem::path path = fresh_file_name("bugreport", ".json");
-    if (!write(recent_.front(), path)) {
+    if (!write(report.script({{"bug_report", {{"last_minute_from", minute_from}}}}), path)) {
         return {};
     }
     log::info(
         "bug report: the last {:.0f} s of input written to {} (replay: triform sim --script {})",
-        recent_.front().seconds(), path.string(), path.string());
+        report.seconds(), path.string(), path.string());
     return path;
 }
 
-bool WindowRecorder::write(const InputRecording& recording,
-                           const std::filesystem::path& path) const {
-    // The content's hash is taken here, not at start-up: reading every content file before the
-    // first frame delays it, and input that arrives meanwhile reaches the game in one batch
-    // with the window's first events.
-    nlohmann::json script = recording.script();
-    if (script["recording"].value("content_hash", "").empty()) {
-        script["recording"]["content_hash"] = content_hash(game_.content().directory());
+bool WindowRecorder::write(const nlohmann::json& script, const std::filesystem::path& path) {
+    writing_ = true;
+    // The content's hash is taken at the first write, not at start-up: reading every content
+    // file before the first frame would hold that frame back.
+    if (content_hash_.empty()) {
+        content_hash_ = content_hash(game_.content().directory());
+    }
+    nlohmann::json out_script = script;
+    if (out_script["recording"].value("content_hash", "").empty()) {
+        out_script["recording"]["content_hash"] = content_hash_;
     }
     std::ofstream out(path);
-    out << recording_text(script);
+    out << recording_text(out_script);
     out.close();
-    if (!out) {
+    const bool written = static_cast<bool>(out);
+    if (!written) {
         log::error("could not write the recording {}", path.string());
-        return false;
     }
-    return true;
+    writing_ = false;
+    return written;
 }
 
 }  // namespace triform

@@ -1,7 +1,11 @@
 #include "platform/core/log.h"
 
+#include <functional>
+
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include "platform/core/log_listener.h"
 
 namespace triform::log {
 namespace {
@@ -13,6 +17,7 @@ struct Recorder {
     std::size_t drained = 0;
     bool console = true;
     std::shared_ptr<spdlog::logger> logger;
+    std::function<void()> error_listener;
 
     Recorder() {
         logger = std::make_shared<spdlog::logger>(
@@ -50,6 +55,13 @@ void info(std::string_view message) {
 }
 void error(std::string_view message) {
     recorder().add(Level::Error, message);
+    if (recorder().error_listener) {
+        recorder().error_listener();
+    }
+}
+
+void set_error_listener(std::function<void()> listener) {
+    recorder().error_listener = std::move(listener);
 }
 
 std::vector<Line> drain_recorded() {

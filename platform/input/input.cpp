@@ -98,6 +98,23 @@ void Input::set_screen_size(glm::ivec2 size) {
     screen_size_ = size;
 }
 
+void Input::set_safe_area_insets(const SafeAreaInsets& insets) {
+    if (typical_phone_safe_area_ || insets != safe_area_insets_) {
+        InputEvent event{InputEvent::Kind::SafeArea, 0, glm::vec2(0.0f), false};
+        event.insets = insets;
+        notify(event);
+    }
+    safe_area_insets_ = insets;
+    typical_phone_safe_area_ = false;
+}
+
+void Input::set_typical_phone_safe_area() {
+    if (!typical_phone_safe_area_) {
+        notify({InputEvent::Kind::SafeArea, 0, glm::vec2(0.0f), true});
+    }
+    typical_phone_safe_area_ = true;
+}
+
 Input::Finger* Input::find_finger(int id) {
     for (Finger& f : fingers_) {
         if (f.id == id && !f.up_event) {
@@ -276,6 +293,55 @@ void Input::release_all() {
             keys_[k] = false;
             key_released_event_[k] = true;
         }
+    }
+}
+
+HeldInput Input::held() const {
+    HeldInput out;
+    out.mouse = mouse_position_;
+    out.pinch_centre = pinch_centre_;
+    for (int b = 0; b < kButtons; ++b) {
+        if (buttons_[static_cast<std::size_t>(b)]) {
+            out.buttons.push_back(b);
+        }
+    }
+    for (std::size_t k = 0; k < keys_.size(); ++k) {
+        if (keys_[k]) {
+            out.keys.push_back(static_cast<Key>(k));
+        }
+    }
+    for (const Finger& f : fingers_) {
+        if (!f.up_event) {
+            out.fingers.emplace_back(f.id, f.position);
+        }
+    }
+    return out;
+}
+
+void Input::restore_held(const HeldInput& held) {
+    mouse_position_ = held.mouse;
+    mouse_last_frame_ = held.mouse;
+    mouse_delta_ = glm::vec2(0.0f);
+    pinch_centre_ = held.pinch_centre;
+    buttons_ = {};
+    buttons_pressed_event_ = {};
+    buttons_released_event_ = {};
+    for (int b : held.buttons) {
+        if (b >= 0 && b < kButtons) {
+            buttons_[static_cast<std::size_t>(b)] = true;
+        }
+    }
+    keys_ = {};
+    key_pressed_event_ = {};
+    key_released_event_ = {};
+    for (Key k : held.keys) {
+        if (index(k) < keys_.size()) {
+            keys_[index(k)] = true;
+        }
+    }
+    fingers_.clear();
+    for (const auto& [id, at] : held.fingers) {
+        fingers_.push_back({id, at, at, false, false, false, false});
     }
 }
 

@@ -41,9 +41,22 @@ enum class Key {
 bool key_from_name(std::string_view name, Key& out);
 std::string_view key_name(Key key);
 
+// How far in from each edge of the screen controls must stay, in pixels: the part of the
+// screen a notch, a punch-hole camera, rounded corners or a home indicator may cover.
+struct SafeAreaInsets {
+    float left = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float top = 0.0f;
+    friend bool operator==(const SafeAreaInsets&, const SafeAreaInsets&) = default;
+};
+
 // One event as the platform fed it (recordings listen to these): a finger's id, a mouse
 // button's index or a Key's number in `id`; a pixel, the screen's new size, or the wheel's
-// notches (in x), in `position`.
+// notches (in x), in `position`; the new insets in `insets` (`down`: a phone's typical ones,
+// following the screen's size). A new kind of event needs a case in the recorder's
+// event_action() and a runner action that feeds it back; the recorder's round-trip test goes
+// through every kind up to Count.
 struct InputEvent {
     enum class Kind {
         FingerDown,
@@ -55,28 +68,31 @@ struct InputEvent {
         MouseWheel,
         Key,
         ReleaseAll,
-        ScreenSize
+        ScreenSize,
+        SafeArea,
+        Count
     };
     Kind kind = Kind::MouseMove;
     int id = 0;
     glm::vec2 position{0.0f};
     bool down = false;
+    SafeAreaInsets insets;
+};
+
+// What is held at a moment (a recording that begins mid-game starts from it): the mouse's
+// position, its buttons, the keys and the fingers down, the mouse's own fingers included.
+struct HeldInput {
+    glm::vec2 mouse{0.0f};
+    glm::vec2 pinch_centre{0.0f};  // the second button's mirror point, while it is held
+    std::vector<int> buttons;
+    std::vector<Key> keys;
+    std::vector<std::pair<int, glm::vec2>> fingers;
 };
 
 enum class RuntimePlatform { Desktop, Android, IPhone, Headless };
 // "Desktop", "Android", "IPhone", "Headless" (a recording names the platform it was made on).
 std::string_view platform_name(RuntimePlatform platform);
 bool platform_from_name(std::string_view name, RuntimePlatform& out);
-
-// How far in from each edge of the screen controls must stay, in pixels: the part of the
-// screen a notch, a punch-hole camera, rounded corners or a home indicator may cover.
-struct SafeAreaInsets {
-    float left = 0.0f;
-    float right = 0.0f;
-    float bottom = 0.0f;
-    float top = 0.0f;
-    friend bool operator==(const SafeAreaInsets&, const SafeAreaInsets&) = default;
-};
 
 // What a phone of this size typically keeps clear in landscape: a notch or punch-hole on
 // either long side (the phone may be turned either way) on screens 2:1 or wider, rounded
@@ -117,12 +133,10 @@ class Input {
 
     // ---- what the platform feeds ----
     void set_screen_size(glm::ivec2 size);
-    void set_safe_area_insets(const SafeAreaInsets& insets) {
-        safe_area_insets_ = insets;
-        typical_phone_safe_area_ = false;
-    }
+    void set_safe_area_insets(const SafeAreaInsets& insets);
     // A phone's typical insets for whatever size the screen has (follows resizes).
-    void set_typical_phone_safe_area() { typical_phone_safe_area_ = true; }
+    void set_typical_phone_safe_area();
+    bool typical_phone_safe_area() const { return typical_phone_safe_area_; }
     void set_platform(RuntimePlatform platform) { platform_ = platform; }
     // The mouse's primary button also drives finger `kMouseFinger` (a phone player's finger).
     void set_mouse_emulates_touch(bool emulate) { mouse_emulates_touch_ = emulate; }
@@ -149,6 +163,10 @@ class Input {
     void key_event(Key key, bool down);
     // Drops every held finger, button and key (the app lost focus or went to the background).
     void release_all();
+    // What is held now; and, before a frame, holding it again without any press (a replay
+    // that begins where a recording did). Held things not in `held` are let go silently.
+    HeldInput held() const;
+    void restore_held(const HeldInput& held);
 
     // ---- touch shields ----
     // A layer drawn over the game (an ad) keeps the fingers that land on it from everything

@@ -1,4 +1,9 @@
 // Runner actions that reach Input as a player's fingers, mouse and keys would.
+#include <fmt/format.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
 #include "platform/input/input.h"
 #include "platform/runner/runner_args.h"
 #include "platform/runner/runner_table.h"
@@ -96,6 +101,32 @@ bool screen(RunnerArgs& a) {
     return true;
 }
 
+// The screen's safe area changed: {"insets": [left, right, bottom, top]} or {"phone": true}.
+bool safe_area(RunnerArgs& a) {
+    if (a.has("phone")) {
+        if (!a.flag("phone")) {
+            return a.fail("phone: expected true (or \"insets\": [left, right, bottom, top])");
+        }
+        a.input().set_typical_phone_safe_area();
+        return true;
+    }
+    const nlohmann::json& insets = a.request().value("insets", nlohmann::json());
+    bool fits = insets.is_array() && insets.size() == 4;
+    for (std::size_t i = 0; fits && i < 4; ++i) {
+        fits = insets[i].is_number() && std::isfinite(insets[i].get<double>()) &&
+               insets[i].get<double>() >= 0 &&
+               insets[i].get<double>() <= RunnerLimits::kMaxScreenPixels;
+    }
+    if (!fits) {
+        return a.fail(fmt::format(
+            "insets: expected [left, right, bottom, top] from 0 to {} pixels, or \"phone\": true",
+            RunnerLimits::kMaxScreenPixels));
+    }
+    a.input().set_safe_area_insets({insets[0].get<float>(), insets[1].get<float>(),
+                                    insets[2].get<float>(), insets[3].get<float>()});
+    return true;
+}
+
 }  // namespace
 
 void add_input_commands(RunnerTable& table) {
@@ -104,6 +135,7 @@ void add_input_commands(RunnerTable& table) {
     table.add_action("wheel", wheel);
     table.add_action("key", key);
     table.add_action("screen", screen);
+    table.add_action("safe_area", safe_area);
     // Every finger, button and key lets go (the window lost focus).
     table.add_action("release_all", [](RunnerArgs& a) {
         a.input().release_all();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -67,6 +68,30 @@ json store_values(const KeyValueStore& store) {
     return out;
 }
 
+json insets_json(const SafeAreaInsets& insets) {
+    return {insets.left, insets.right, insets.bottom, insets.top};
+}
+
+json safe_area_json(const Input& input) {
+    return input.typical_phone_safe_area() ? json("phone") : insets_json(input.safe_area_insets());
+}
+
+json held_json(const HeldInput& held) {
+    json keys = json::array();
+    for (Key key : held.keys) {
+        keys.push_back(std::string(key_name(key)));
+    }
+    json fingers = json::array();
+    for (const auto& [id, at] : held.fingers) {
+        fingers.push_back({id, at.x, at.y});
+    }
+    return {{"mouse", {held.mouse.x, held.mouse.y}},
+            {"pinch_centre", {held.pinch_centre.x, held.pinch_centre.y}},
+            {"buttons", held.buttons},
+            {"keys", std::move(keys)},
+            {"fingers", std::move(fingers)}};
+}
+
 // Class-wide references name objects of a scene; at a scene's start there are none.
 class NoObjects : public RefContext {
   public:
@@ -85,7 +110,193 @@ bool finite_number(const json& value) {
     return value.is_number() && std::isfinite(value.get<double>());
 }
 
+bool pixel_fits(const json& value) {
+    return finite_number(value) && std::abs(value.get<double>()) <= RunnerLimits::kMaxPixels;
+}
+
+bool point_fits(const json& value) {
+    return value.is_array() && value.size() == 2 && pixel_fits(value[0]) && pixel_fits(value[1]);
+}
+
+// "safe_area": "phone", or [left, right, bottom, top] pixels.
+bool read_safe_area(const json& value, Input& input, std::string& error) {
+    if (value == "phone") {
+        input.set_typical_phone_safe_area();
+        return true;
+    }
+    bool fits = value.is_array() && value.size() == 4;
+    for (std::size_t i = 0; fits && i < 4; ++i) {
+        fits = finite_number(value[i]) && value[i].get<double>() >= 0 &&
+               value[i].get<double>() <= RunnerLimits::kMaxScreenPixels;
+    }
+    if (!fits) {
+        error = fmt::format(
+            "start.safe_area: expected \"phone\" or [left, right, bottom, top] from 0 to {} pixels",
+            RunnerLimits::kMaxScreenPixels);
+        return false;
+    }
+    input.set_safe_area_insets({value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                                value[3].get<float>()});
+    return true;
+}
+
+// "held": {"mouse": [x, y], "pinch_centre": [x, y], "buttons": [0, ...], "keys": ["W", ...],
+// "fingers": [[id, x, y], ...]}.
+bool read_held(const json& value, HeldInput& held, std::string& error) {
+    if (!value.is_object()) {
+        error =
+            "start.held: expected {\"mouse\": [x, y], \"buttons\": [...], \"keys\": [...], "
+            "\"fingers\": [[id, x, y], ...]}";
+        return false;
+    }
+    for (const char* name : {"mouse", "pinch_centre"}) {
+        if (value.contains(name) && !point_fits(value[name])) {
+            error = fmt::format("start.held.{}: expected [x, y] from -{:g} to {:g} pixels", name,
+                                RunnerLimits::kMaxPixels, RunnerLimits::kMaxPixels);
+            return false;
+        }
+    }
+    held.mouse = value.contains("mouse")
+                     ? glm::vec2(value["mouse"][0].get<float>(), value["mouse"][1].get<float>())
+                     : glm::vec2(0.0f);
+    held.pinch_centre = value.contains("pinch_centre")
+                            ? glm::vec2(value["pinch_centre"][0].get<float>(),
+                                        value["pinch_centre"][1].get<float>())
+                            : glm::vec2(0.0f);
+    for (const json& button : value.value("buttons", json::array())) {
+        if (!button.is_number_integer() || button.get<long long>() < 0 ||
+            button.get<long long>() > RunnerLimits::kMaxMouseButton) {
+            error = fmt::format("start.held.buttons: expected button numbers 0 to {}",
+                                RunnerLimits::kMaxMouseButton);
+            return false;
+        }
+        held.buttons.push_back(button.get<int>());
+    }
+    for (const json& name : value.value("keys", json::array())) {
+        Key key = Key::Escape;
+        if (!name.is_string() || !key_from_name(name.get<std::string>(), key)) {
+            error = "start.held.keys: unknown key " + name.dump();
+            return false;
+        }
+        held.keys.push_back(key);
+    }
+    for (const json& finger : value.value("fingers", json::array())) {
+        const bool fits = finger.is_array() && finger.size() == 3 &&
+                          finger[0].is_number_integer() && finger[0].get<long long>() >= 0 &&
+                          finger[0].get<long long>() <= RunnerLimits::kMaxFinger &&
+                          pixel_fits(finger[1]) && pixel_fits(finger[2]);
+        if (!fits) {
+            error = fmt::format("start.held.fingers: expected [finger 0 to {}, x, y] each",
+                                RunnerLimits::kMaxFinger);
+            return false;
+        }
+        held.fingers.emplace_back(finger[0].get<int>(),
+                                  glm::vec2(finger[1].get<float>(), finger[2].get<float>()));
+    }
+    return true;
+}
+
+std::string item_key(const StateItem& item) {
+    return item.object + '\n' + item.part;
+}
+
 }  // namespace
+
+json scene_start_mark(const StateDigest& digest, long frame, const std::string& scene) {
+    json items = json::object();
+    for (const StateItem& item : digest.items) {
+        if (!is_object_item(item)) {
+            items[item.object][item.part] = item_hash_text(item.hash);
+        }
+    }
+    return {{"frame", frame},
+            {"scene", scene},
+            {"objects", hash_text(digest.objects_total())},
+            {"items", std::move(items)}};
+}
+
+std::string compare_scene_start(const json& mark, const StateDigest& digest, ItemHashes& items) {
+    ItemHashes recorded;
+    for (const auto& [object, parts] : mark["items"].items()) {
+        for (const auto& [part, hash] : parts.items()) {
+            recorded[object + '\n' + part] = hash.get<std::string>();
+        }
+    }
+    items.clear();
+    std::string where;
+    for (const StateItem& item : digest.items) {
+        const std::string key = item_key(item);
+        const std::string hash = item_hash_text(item.hash);
+        if (is_object_item(item)) {
+            items[key] = hash;  // built from the same content: the recording's too
+            continue;
+        }
+        const auto found = recorded.find(key);
+        if (found == recorded.end()) {
+            if (where.empty()) {
+                where = fmt::format("'{}' {}: not in the recording (replayed {})", item.object,
+                                    item.part, item.value);
+            }
+            continue;
+        }
+        if (found->second != hash && where.empty()) {
+            where = fmt::format("'{}' {}: replayed {}", item.object, item.part, item.value);
+        }
+        items[key] = found->second;
+        recorded.erase(found);
+    }
+    if (where.empty() && !recorded.empty()) {
+        std::string first = recorded.begin()->first;
+        for (const auto& [key, hash] : recorded) {
+            first = std::min(first, key);
+        }
+        const std::size_t split = first.find('\n');
+        where = fmt::format("'{}' {}: recorded but not in the replay", first.substr(0, split),
+                            first.substr(split + 1));
+    }
+    for (const auto& [key, hash] : recorded) {
+        items[key] = hash;
+    }
+    if (where.empty() && hash_text(digest.objects_total()) != mark["objects"]) {
+        where = fmt::format("the objects of scene '{}' were built otherwise (other content?)",
+                            mark["scene"].get<std::string>());
+    }
+    return where;
+}
+
+bool scene_starts_fit(const json& marks, std::string& error) {
+    if (!marks.is_array()) {
+        error = "scene_starts: expected a list";
+        return false;
+    }
+    long long last = 0;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const json& m = marks[i];
+        bool fits =
+            m.is_object() && m.contains("frame") && m["frame"].is_number_integer() &&
+            m["frame"].get<long long>() >= last &&
+            m["frame"].get<long long>() <= static_cast<long long>(RunnerLimits::kMaxFrames) &&
+            m.contains("scene") && m["scene"].is_string() && m.contains("objects") &&
+            m["objects"].is_string() && m.contains("items") && m["items"].is_object();
+        for (auto parts = fits ? m["items"].begin() : m.end(); fits && parts != m["items"].end();
+             ++parts) {
+            fits = parts->is_object();
+            for (auto hash = fits ? parts->begin() : parts->end(); fits && hash != parts->end();
+                 ++hash) {
+                fits = hash->is_string();
+            }
+        }
+        if (!fits) {
+            error = fmt::format(
+                "scene_starts[{}]: expected {{\"frame\": a frame from the last start's on, "
+                "\"scene\": name, \"objects\": hash, \"items\": {{object: {{part: hash}}}}}}",
+                i);
+            return false;
+        }
+        last = m["frame"].get<long long>();
+    }
+    return true;
+}
 
 bool apply_recording_start(const json& start, Engine& engine, Input& input, KeyValueStore& store,
                            std::string& error) {
@@ -184,6 +395,16 @@ bool apply_recording_start(const json& start, Engine& engine, Input& input, KeyV
         }
         input.set_platform(platform);
     }
+    if (start.contains("safe_area") && !read_safe_area(start["safe_area"], input, error)) {
+        return false;
+    }
+    if (start.contains("held")) {
+        HeldInput held;
+        if (!read_held(start["held"], held, error)) {
+            return false;
+        }
+        input.restore_held(held);
+    }
     return true;
 }
 
@@ -194,7 +415,8 @@ std::string recording_text(const json& script) {
         out += first ? "\n" : ",\n";
         first = false;
         out += json(key).dump() + ": ";
-        if (value.is_array() && (key == "actions" || key == "hash_checks")) {
+        if (value.is_array() &&
+            (key == "actions" || key == "hash_checks" || key == "scene_starts")) {
             out += "[";
             for (std::size_t i = 0; i < value.size(); ++i) {
                 out += (i == 0 ? "\n  " : ",\n  ") + value[i].dump();
@@ -247,6 +469,16 @@ json event_action(const InputEvent& event, double at) {
             action["width"] = static_cast<int>(event.position.x);
             action["height"] = static_cast<int>(event.position.y);
             return action;
+        case InputEvent::Kind::SafeArea:
+            action["do"] = "safe_area";
+            if (event.down) {
+                action["phone"] = true;
+            } else {
+                action["insets"] = insets_json(event.insets);
+            }
+            return action;
+        case InputEvent::Kind::Count:
+            break;
     }
     return action;
 }
@@ -262,19 +494,47 @@ void InputRecording::begin(const std::string& scene, const Engine& engine,
               {"store", store_values(store)},
               {"screen", {input.screen_size().x, input.screen_size().y}},
               {"platform", std::string(platform_name(input.platform()))},
+              {"safe_area", safe_area_json(input)},
+              {"held", held_json(input.held())},
               {"seed", identity.seed}};
     hash_every_ = hash_every;
+    begun_in_frame_ = engine.time().frame;
+    first_scene_due_ = true;
+    scene_start_due_ = false;
     frames_ = 0;
     now_ = 0.0;
     runs_.clear();
-    actions_.clear();
+    events_.clear();
     checks_.clear();
+    scene_starts_.clear();
     last_items_.clear();
+}
+
+void InputRecording::scene_loading() {
+    if (started_ && !first_scene_due_) {
+        scene_start_due_ = true;
+    }
+}
+
+void InputRecording::scene_ready(const Engine& engine, const KeyValueStore& store) {
+    if (started_ && first_scene_due_) {
+        first_scene_due_ = false;
+        mark_scene_start(engine, store);
+    }
+}
+
+void InputRecording::mark_scene_start(const Engine& engine, const KeyValueStore& store) {
+    const StateDigest digest = state_digest(engine, &store);
+    scene_starts_.push_back(scene_start_mark(digest, frames_, engine.active_scene_name()));
+    last_items_.clear();
+    for (const StateItem& item : digest.items) {
+        last_items_[item_key(item)] = item_hash_text(item.hash);
+    }
 }
 
 void InputRecording::add_event(const InputEvent& event) {
     if (started_) {
-        actions_.push_back(event_action(event, now_));
+        events_.emplace_back(now_, event);
     }
 }
 
@@ -282,6 +542,12 @@ void InputRecording::frame_stepped(const Engine& engine, const KeyValueStore& st
     if (!started_) {
         return;
     }
+    if (engine.time().frame == begun_in_frame_) {
+        // The recording began as this frame loaded its scene: the scene starts after it.
+        scene_ready(engine, store);
+        return;
+    }
+    first_scene_due_ = false;  // a caller that never said: the first check lists every item
     // The runner steps float(seconds): a float read back from its double is the same float.
     const double seconds = static_cast<double>(engine.time().unscaled_delta);
     if (!runs_.empty() && runs_.back().second == seconds) {
@@ -291,15 +557,19 @@ void InputRecording::frame_stepped(const Engine& engine, const KeyValueStore& st
     }
     now_ += seconds;
     ++frames_;
+    if (scene_start_due_) {
+        scene_start_due_ = false;
+        mark_scene_start(engine, store);
+    }
     if (hash_every_ <= 0 || frames_ % hash_every_ != 0) {
         return;
     }
     const StateDigest digest = state_digest(engine, &store);
     json changed = json::object();
-    std::unordered_map<std::string, std::string> items;
+    ItemHashes items;
     items.reserve(digest.items.size());
     for (const StateItem& item : digest.items) {
-        std::string key = item.object + '\n' + item.part;
+        std::string key = item_key(item);
         std::string hash = item_hash_text(item.hash);
         auto last = last_items_.find(key);
         if (last == last_items_.end() || last->second != hash) {
@@ -315,18 +585,53 @@ void InputRecording::frame_stepped(const Engine& engine, const KeyValueStore& st
         changed[key.substr(0, split)][key.substr(split + 1)] = nullptr;
     }
     last_items_ = std::move(items);
-    checks_.push_back(
-        {{"frame", frames_}, {"hash", hash_text(digest.total())}, {"changed", std::move(changed)}});
+    checks_.push_back({frames_, now_, hash_text(digest.total()), std::move(changed)});
 }
 
-json InputRecording::script() const {
+void InputRecording::forget_checks_before(double seconds) {
+    while (checks_.size() >= 2 && checks_.front().at < seconds) {
+        Check& next = checks_[1];
+        // What the first listed and the next does not still holds at the next, unless a scene
+        // started between them (a scene start lists its own state).
+        const bool scene_between =
+            std::any_of(scene_starts_.begin(), scene_starts_.end(), [&](const json& mark) {
+                const long frame = mark["frame"].get<long>();
+                return frame > checks_.front().frame && frame <= next.frame;
+            });
+        if (!scene_between) {
+            for (auto& [object, parts] : checks_.front().changed.items()) {
+                json& into = next.changed[object];
+                for (auto& [part, hash] : parts.items()) {
+                    if (!into.contains(part)) {
+                        into[part] = std::move(hash);
+                    }
+                }
+            }
+        }
+        checks_.pop_front();
+    }
+}
+
+json InputRecording::script(const json& header) const {
     json runs = json::array();
     for (const auto& [count, seconds] : runs_) {
         runs.push_back({count, seconds});
     }
-    json script = {{"recording", header_}, {"start", start_},     {"frame_times", std::move(runs)},
-                   {"until", now_},        {"actions", actions_}, {"hash_checks", checks_}};
-    return script;
+    json actions = json::array();
+    for (const auto& [at, event] : events_) {
+        actions.push_back(event_action(event, at));
+    }
+    json checks = json::array();
+    for (const Check& check : checks_) {
+        checks.push_back(
+            {{"frame", check.frame}, {"hash", check.hash}, {"changed", check.changed}});
+    }
+    json made = header_;
+    made.update(header);
+    return {{"recording", std::move(made)},    {"start", start_},
+            {"frame_times", std::move(runs)},  {"until", now_},
+            {"actions", std::move(actions)},   {"scene_starts", scene_starts_},
+            {"hash_checks", std::move(checks)}};
 }
 
 }  // namespace triform

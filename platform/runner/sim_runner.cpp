@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_time.h"
 #include "platform/input/input.h"
+#include "platform/runner/input_recording.h"
 #include "platform/runner/runner_args.h"
 #include "platform/runner/runner_table.h"
 #include "platform/runner/save_reporting_store.h"
@@ -108,9 +109,12 @@ SimRunner::SimRunner(Engine& engine, Input& input, KeyValueStore& store, std::os
                                                })),
       previous_store_(&current_store()) {
     set_current_store(store_.get());
+    scene_listener_ =
+        engine_.add_scene_starting_listener([this](const std::string&) { scene_loaded_ = true; });
 }
 
 SimRunner::~SimRunner() {
+    engine_.remove_scene_starting_listener(scene_listener_);
     set_current_store(previous_store_);
 }
 
@@ -182,6 +186,9 @@ bool SimRunner::validate(const json& script, std::string& error) const {
             return false;
         }
     }
+    if (script.contains("scene_starts") && !scene_starts_fit(script["scene_starts"], error)) {
+        return false;
+    }
     if (script.contains("actions") && !script["actions"].is_array()) {
         error = "actions: expected a list";
         return false;
@@ -237,7 +244,10 @@ int SimRunner::run(const json& script) {
             break;
         }
     }
-    if (!checks_.empty()) {
+    if (diverged_) {
+        return 1;  // at the start, before any frame
+    }
+    if (!checks_.empty() || !scene_starts_.empty()) {  // a recording: say it matched
         out_
             << json{{"hash_checks", next_check_}, {"matched", next_check_ == checks_.size()}}.dump()
             << std::endl;
@@ -284,6 +294,18 @@ bool SimRunner::begin(const json& script) {
     next_check_ = 0;
     recorded_items_.clear();
     diverged_ = false;
+    scene_starts_.clear();
+    if (script.contains("scene_starts")) {
+        for (const json& mark : script["scene_starts"]) {
+            scene_starts_.push_back(mark);
+        }
+    }
+    next_scene_start_ = 0;
+    scene_loaded_ = false;
+    // The scene the recording began on is loaded: it must stand as the recording's did.
+    if (!scene_starts_.empty() && scene_starts_[0]["frame"].get<long>() == 0) {
+        compare_scene_start_mark();
+    }
     until_ = script.value("until", -1.0);
     if (until_ < 0) {
         until_ = std::max(pending_.empty() ? 0.0 : pending_.back().value("at", 0.0), run_seconds);
@@ -330,14 +352,54 @@ void SimRunner::frame_done() {
                     .dump()
              << std::endl;
     }
+    check_scene_start();
     check_recorded_hash();
     if (after_frame_) {
         after_frame_(now_);
     }
 }
 
+void SimRunner::check_scene_start() {
+    const bool loaded = scene_loaded_;
+    scene_loaded_ = false;
+    if (scene_starts_.empty() || diverged_) {
+        return;
+    }
+    const bool recorded = next_scene_start_ < scene_starts_.size() &&
+                          scene_starts_[next_scene_start_]["frame"].get<long>() == frames_done_;
+    if (loaded && !recorded) {
+        diverge(fmt::format("the replay started scene '{}', the recording did not",
+                            engine_.active_scene_name()));
+    } else if (recorded && !loaded) {
+        diverge(fmt::format("the recording started scene '{}', the replay did not",
+                            scene_starts_[next_scene_start_]["scene"].get<std::string>()));
+    } else if (recorded) {
+        compare_scene_start_mark();
+    }
+}
+
+void SimRunner::compare_scene_start_mark() {
+    const json& mark = scene_starts_[next_scene_start_++];
+    const std::string where =
+        compare_scene_start(mark, state_digest(engine_, store_.get()), recorded_items_);
+    if (!where.empty()) {
+        diverge(
+            fmt::format("at the start of scene '{}': {}", mark["scene"].get<std::string>(), where));
+    }
+}
+
+void SimRunner::diverge(const std::string& where) {
+    diverged_ = true;
+    out_ << json{{"t", std::round(now_ * 1e6) / 1e6},
+                 {"frame", frames_done_},
+                 {"error", fmt::format("the replay differs from the recording after frame {}: {}",
+                                       frames_done_, where)}}
+                .dump()
+         << std::endl;
+}
+
 void SimRunner::check_recorded_hash() {
-    if (next_check_ >= checks_.size() ||
+    if (diverged_ || next_check_ >= checks_.size() ||
         checks_[next_check_]["frame"].get<long>() != frames_done_) {
         return;
     }
@@ -388,13 +450,7 @@ void SimRunner::check_recorded_hash() {
     if (where.empty()) {
         where = "the state as a whole (the recording's items are incomplete)";
     }
-    diverged_ = true;
-    out_ << json{{"t", std::round(now_ * 1e6) / 1e6},
-                 {"frame", frames_done_},
-                 {"error", fmt::format("the replay differs from the recording after frame {}: {}",
-                                       frames_done_, where)}}
-                .dump()
-         << std::endl;
+    diverge(where);
 }
 
 bool SimRunner::apply(const json& action, std::string& error) {

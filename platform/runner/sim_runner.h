@@ -90,6 +90,12 @@ class SimRunner {
     // The recording's hash check due after this frame, if any: compares, and on a difference
     // prints the first object and part that differ.
     void check_recorded_hash();
+    // A scene start of the recording or of the replay after this frame: they must start the
+    // same scene in the same state.
+    void check_scene_start();
+    void compare_scene_start_mark();
+    // Stops the run: prints where the replay first differs from the recording.
+    void diverge(const std::string& where);
 
     Engine& engine_;
     Input& input_;
@@ -112,6 +118,12 @@ class SimRunner {
     std::vector<nlohmann::json> checks_;
     std::size_t next_check_ = 0;
     std::unordered_map<std::string, std::string> recorded_items_;
+    // The recording's scene starts, the next one due, and whether the replay loaded a scene
+    // during the frame just stepped.
+    std::vector<nlohmann::json> scene_starts_;
+    std::size_t next_scene_start_ = 0;
+    bool scene_loaded_ = false;
+    int scene_listener_ = 0;
     bool diverged_ = false;
 };
 

@@ -107,6 +107,22 @@ std::uint64_t StateDigest::total() const {
     return h.value();
 }
 
+std::uint64_t StateDigest::objects_total() const {
+    Hasher h;
+    for (const StateItem& item : items) {
+        if (is_object_item(item)) {
+            h.text(item.object);
+            h.text(item.part);
+            h.scalar(item.hash);
+        }
+    }
+    return h.value();
+}
+
+bool is_object_item(const StateItem& item) {
+    return item.object != "(clock)" && item.object != "(class-wide)" && item.object != "(store)";
+}
+
 StateDigest state_digest(const Engine& engine, const KeyValueStore* store) {
     DigestBuilder d;
     const GameTime& time = engine.time();

@@ -28,7 +28,12 @@ struct StateItem {
 struct StateDigest {
     std::vector<StateItem> items;  // in a fixed order: clock, hierarchy, class-wide, store
     std::uint64_t total() const;
+    // Over the scene objects' items only (what a scene's content builds).
+    std::uint64_t objects_total() const;
 };
+
+// Whether the item belongs to a scene object (not the clock, class-wide fields or the store).
+bool is_object_item(const StateItem& item);
 
 // `store` may be null (no store values then).
 StateDigest state_digest(const Engine& engine, const KeyValueStore* store);

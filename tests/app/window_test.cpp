@@ -14,6 +14,7 @@
 #include <fstream>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -71,12 +72,13 @@ class WindowTest : public ::testing::Test {
         fs::create_directories(dir_);
         const std::string game = std::string(TRIFORM_BINARY_DIR) + "/app/triform";
         // The display and its key file are written out for xdotool, and the game's pid (the
-        // shell's, which becomes the game by exec) for the end.
+        // shell's, which becomes the game by exec) for the end. The game runs in the test's
+        // folder, where its recordings and bug reports go.
         const std::string inner =
             "echo $$ > " + single_quoted((dir_ / "game_pid").string()) + "; echo \"$DISPLAY\" > " +
             single_quoted((dir_ / "display").string()) + "; echo \"$XAUTHORITY\" > " +
-            single_quoted((dir_ / "xauthority").string()) + "; exec " + environment() +
-            single_quoted(game) + " " + scene_args() + " --store " +
+            single_quoted((dir_ / "xauthority").string()) + "; cd " + single_quoted(dir_.string()) +
+            "; exec " + environment() + single_quoted(game) + " " + scene_args() + " --store " +
             single_quoted((dir_ / "store.db").string());
         const std::string command = "exec xvfb-run -a -n " + std::to_string(100 + getpid() % 800) +
                                     " -s '-screen 0 1280x720x24' sh -c " + quoted_for_sh(inner) +
@@ -157,6 +159,42 @@ class WindowTest : public ::testing::Test {
         return read_all(out);
     }
     std::string log() { return read_all(dir_ / "stderr"); }
+    pid_t game_pid() { return static_cast<pid_t>(std::stol(read_line(dir_ / "game_pid"))); }
+    // The file the log names after `before` ("... written to FILE (replay ..." and the like).
+    fs::path logged_path(const std::string& before) {
+        const std::string text = log();
+        const std::size_t at = text.rfind(before);
+        if (at == std::string::npos) {
+            return {};
+        }
+        const std::size_t from = at + before.size();
+        std::size_t to = text.find_first_of(" \n", from);
+        return text.substr(from, to - from);
+    }
+    // Runs `triform sim --script FILE`; returns its exit code and its JSON lines.
+    int replay(const fs::path& script, std::vector<nlohmann::json>& lines) {
+        const fs::path out = dir_ / "replay.out";
+        const std::string command = std::string(TRIFORM_BINARY_DIR) + "/app/triform sim --script " +
+                                    single_quoted(script.string()) + " > " +
+                                    single_quoted(out.string()) + " 2>&1";
+        const int status = std::system(command.c_str());
+        lines = triform::json_lines(read_all(out));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int replay(const fs::path& script, nlohmann::json& last) {
+        std::vector<nlohmann::json> lines;
+        const int code = replay(script, lines);
+        last = lines.empty() ? nlohmann::json() : lines.back();
+        return code;
+    }
+    // The frames a recording holds, from its frame times.
+    static long recorded_frames(const nlohmann::json& script) {
+        long frames = 0;
+        for (const nlohmann::json& run : script["frame_times"]) {
+            frames += run[0].get<long>();
+        }
+        return frames;
+    }
     bool logged(const std::string& text, double seconds = 10.0) {
         return wait_for([&] { return log().find(text) != std::string::npos; }, seconds);
     }
@@ -190,7 +228,7 @@ TEST_F(WindowTest, ClickOnTheButtonRunsItsBinding) {
 // regains the focus and the button is clicked, so all of it reaches the game in one batch, as
 // it does before the first frame.
 TEST_F(WindowTest, AClickReadInOneBatchWithTheWindowGainingFocusRunsItsBinding) {
-    const pid_t game = static_cast<pid_t>(std::stol(read_line(dir_ / "game_pid")));
+    const pid_t game = game_pid();
     const std::string root = first_line(xdotool("search --maxdepth 0 --name ''"));
     ASSERT_FALSE(root.empty());
     ASSERT_EQ(kill(game, SIGSTOP), 0);
@@ -225,6 +263,36 @@ TEST_F(WindowTest, AWheelNotchPinchesTwoFingersAboutThePointer) {
 TEST_F(WindowTest, QuitsCleanlyOnTerminate) {
     stop_game();
     EXPECT_NE(log().find("window closed after"), std::string::npos) << log();
+}
+
+// An error line writes a bug report: F9 on a scene that is not one of the build's (a scene
+// file) cannot start a recording and says so as an error; the report it wrote replays.
+TEST_F(WindowTest, AnErrorLineWritesABugReportThatReplays) {
+    move_to(134, 720 - 60);
+    xdotool("click 1");
+    ASSERT_TRUE(logged("Demo button clicked (1 so far)")) << log();
+    xdotool("key --window " + window_ + " F9");
+    ASSERT_TRUE(logged("no recording started")) << log();
+    ASSERT_TRUE(logged("an error was logged: the input before it is in the bug report ")) << log();
+    const fs::path report = logged_path("in the bug report ");
+    ASSERT_TRUE(fs::exists(report)) << report << "\n" << log();
+    EXPECT_EQ(report.parent_path(), dir_);
+    const nlohmann::json script = nlohmann::json::parse(read_all(report));
+    EXPECT_EQ(script["recording"]["bug_report"]["last_minute_from"], 0.0) << script["recording"];
+    nlohmann::json last;
+    ASSERT_EQ(replay(report, last), 0) << last;
+    EXPECT_EQ(last["matched"], true) << last;
+    // One report for a burst of errors, not one a frame.
+    xdotool("key --window " + window_ + " F9");
+    ASSERT_TRUE(wait_for(
+        [&] {
+            const std::string text = log();
+            return text.find("no recording started") != text.rfind("no recording started");
+        },
+        10.0));
+    stop_game();
+    const std::string text = log();
+    EXPECT_EQ(text.find("in the bug report "), text.rfind("in the bug report ")) << text;
 }
 
 // The real game from its start scene on a fresh store, pressed only through X events.
@@ -598,13 +666,60 @@ TEST_F(LakeWindowTest, TheSharkButtonClimbDiveAndFireByXEvents) {
     stop_game();
 }
 
+// F9 starts a recording (the menu restarts), F9 again writes it; the replay matches it.
+TEST_F(GameWindowTest, FNineRecordsFromARestartOfTheSceneToTheSecondPress) {
+    ASSERT_TRUE(logged("HandleInterstitialLoaded event received")) << log();
+    xdotool("key --window " + window_ + " F9");
+    ASSERT_TRUE(logged("recording input from the start of scene 'Home'")) << log();
+    click_at(kOkX, kOkY);
+    click_at(kPlayX, kPlayY);
+    xdotool("key --window " + window_ + " F9");
+    ASSERT_TRUE(logged("recording of ")) << log();
+    const fs::path recording = logged_path(" frames written to ");
+    ASSERT_TRUE(fs::exists(recording)) << recording << "\n" << log();
+    EXPECT_EQ(recording.parent_path(), dir_);
+    const nlohmann::json script = nlohmann::json::parse(read_all(recording));
+    // The presses after the restart, and nothing from before it.
+    int presses = 0;
+    for (const nlohmann::json& action : script["actions"]) {
+        presses += action["do"] == "mouse" && action.value("down", false);
+    }
+    EXPECT_EQ(presses, 2) << script["actions"];
+    nlohmann::json last;
+    ASSERT_EQ(replay(recording, last), 0) << last;
+    EXPECT_EQ(last["matched"], true) << last;
+    EXPECT_EQ(last["hash_checks"], recorded_frames(script) / 30) << last;
+}
+
+// A crash writes the bug report before the process dies; it replays.
+TEST_F(GameWindowTest, ACrashWritesABugReportThatReplays) {
+    ASSERT_TRUE(logged("HandleInterstitialLoaded event received")) << log();
+    click_at(kOkX, kOkY);
+    ASSERT_EQ(kill(game_pid(), SIGSEGV), 0);
+    ASSERT_TRUE(logged("the game crashed (signal 11); its last input is in ")) << log();
+    stop_game();
+    const fs::path report = logged_path("its last input is in ");
+    ASSERT_TRUE(fs::exists(report)) << report << "\n" << log();
+    nlohmann::json last;
+    ASSERT_EQ(replay(report, last), 0) << last;
+    EXPECT_EQ(last["matched"], true) << last;
+}
+
 // A game played by X events in the window and recorded (--record), then replayed headless by
-// `triform sim --script`: every hash the window wrote matches; with one press left out, the
-// replay names the first frame that differs. F10's bug report replays too.
+// `triform sim --script`: the menu, level 1, a fight (FIRE held), a walk into the lake on the
+// stick and the Robot turned into the Shark. Every hash the window wrote matches; with one
+// press left out, the replay names the first frame that differs. F10 writes a bug report. A
+// script that only reads the game (the water flag and the form) says when the Robot is in the
+// water and when the Shark is out.
 class RecordingWindowTest : public GameWindowTest {
   protected:
     std::string scene_args() const override {
-        return "--scene Home --record " + single_quoted(recording().string());
+        // At most twice real time, drawing one frame in four: the test waits on the game's
+        // state, never on the clock, and the Robot crosses the lake's shallows in about 2 s of
+        // game time, which the test's reaction must stay well inside.
+        return "--scene Home --record " + single_quoted(recording().string()) + " --script " +
+               single_quoted(std::string(TRIFORM_TEST_DATA_DIR) + "/app/form_watch.json") +
+               " --speed 2 --draw-every 4";
     }
     fs::path recording() const { return dir_ / "recording.json"; }
 
@@ -623,22 +738,25 @@ class RecordingWindowTest : public GameWindowTest {
         xdotool("key --window " + window_ + " F1");
         EXPECT_TRUE(wait_for([&] { return toggles() > before; }, 20.0)) << log();
     }
-
-    // Runs `triform sim --script FILE`; returns its exit code and its last output line.
-    int replay(const fs::path& script, nlohmann::json& last) {
-        const fs::path out = dir_ / "replay.out";
-        const std::string command = std::string(TRIFORM_BINARY_DIR) + "/app/triform sim --script " +
-                                    single_quoted(script.string()) + " > " +
-                                    single_quoted(out.string()) + " 2>&1";
-        const int status = std::system(command.c_str());
-        const std::vector<nlohmann::json> lines = triform::json_lines(read_all(out));
-        last = lines.empty() ? nlohmann::json() : lines.back();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Waits until the watch script's latest line (water flag, form, switching) holds.
+    template <typename F>
+    bool watch_shows(F holds, double seconds) {
+        return wait_for(
+            [&] {
+                std::string text = read_all(dir_ / "stdout");
+                text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+                const std::vector<nlohmann::json> lines = triform::json_lines(text);
+                return !lines.empty() && lines.back().contains("results") &&
+                       holds(lines.back()["results"]);
+            },
+            seconds);
     }
 };
 
+// Level 1's stick at rest, from its layout: a press there backs the Robot up, towards the lake.
+constexpr int kRobotStickX = 154, kRobotStickY = 593;
+
 TEST_F(RecordingWindowTest, AGameRecordedByXEventsReplaysHeadlessToTheSameHashes) {
-    // The menu, level 1, the instructions closed, then a fight: FIRE held at the enemies.
     ASSERT_TRUE(logged("HandleInterstitialLoaded event received")) << log();
     click_at(kOkX, kOkY);
     click_at(kPlayX, kPlayY);
@@ -646,34 +764,70 @@ TEST_F(RecordingWindowTest, AGameRecordedByXEventsReplaysHeadlessToTheSameHashes
     ASSERT_TRUE(logged("HandleInterstitialOpened event received")) << log();
     click_at(kAdControlX, kAdControlY);
     ASSERT_TRUE(logged("navigation: scene '1'", 20.0)) << log();
+    ASSERT_TRUE(
+        watch_shows([](const nlohmann::json& r) { return !r[3]["value"].is_null(); }, 120.0))
+        << "level 1's play area never came on\n"
+        << log();
     click_at(kInstructionsPlayX, kInstructionsPlayY);
+    // The fight: FIRE held at the enemies for a few frames.
     move_to(kSharkFireX, kSharkFireY);  // the Robot's FIRE sits where the Shark's does
     xdotool("mousedown 1");
     for (int shots = 0; shots < 3; ++shots) {
         sync_with_the_game();
     }
     xdotool("mouseup 1");
+    // Backing up on the stick into the lake, then the Shark's button.
+    move_to(kRobotStickX, kRobotStickY);
+    xdotool("mousedown 1");
+    const bool in_water =
+        watch_shows([](const nlohmann::json& r) { return r[0]["value"] == true; }, 120.0);
+    xdotool("mouseup 1");
+    ASSERT_TRUE(in_water) << "the Robot never reached the lake\n" << read_all(dir_ / "stdout");
+    click_at(kRobotSharkX, kRobotSharkY);
+    ASSERT_TRUE(watch_shows(
+        [](const nlohmann::json& r) { return r[1]["value"] == 3 && r[2]["value"] == false; },
+        120.0))
+        << "no Shark\n"
+        << read_all(dir_ / "stdout");
     xdotool("key --window " + window_ + " F10");
     ASSERT_TRUE(logged("bug report: the last")) << log();
     stop_game();
     ASSERT_TRUE(logged("recording of ")) << log();
 
-    nlohmann::json last;
-    ASSERT_EQ(replay(recording(), last), 0) << last << "\n" << log();
-    EXPECT_EQ(last["matched"], true) << last;
-    EXPECT_GE(last["hash_checks"].get<int>(), 5) << last;
+    // Every check the recording holds (one every 30 of its frames) matches, and the game it
+    // replays ends as the Shark.
+    nlohmann::json script = nlohmann::json::parse(read_all(recording()));
+    const long frames = recorded_frames(script);
+    ASSERT_GE(frames, 30) << script["frame_times"];
+    // Checks list only what changed: a few kilobytes a second, where listing every item of
+    // level 1 once is some 200 KB.
+    const double bytes = static_cast<double>(fs::file_size(recording()));
+    std::cout << "recording: " << bytes << " bytes for " << script["until"] << " s, " << frames
+              << " frames" << std::endl;
+    EXPECT_LT(bytes / script["until"].get<double>(), 10000.0) << bytes;
+    script["actions"].push_back({{"at", script["until"]},
+                                 {"do", "query"},
+                                 {"get", {{{"static", "TransformScript"}, {"name", "n"}}}}});
+    std::ofstream(dir_ / "with_query.json") << script.dump();
+    std::vector<nlohmann::json> lines;
+    ASSERT_EQ(replay(dir_ / "with_query.json", lines), 0) << lines.back() << "\n" << log();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back()["matched"], true) << lines.back();
+    EXPECT_EQ(lines.back()["hash_checks"], frames / 30) << lines.back();
+    EXPECT_EQ(lines[lines.size() - 2]["results"][0]["value"], 3) << lines[lines.size() - 2];
 
-    // The bug report: from the latest scene start at least a minute back (here the menu's).
+    // F10's bug report (the crash and error-line tests replay theirs): from the earliest scene
+    // start within the last minute, the menu's or level 1's.
     const std::string text = log();
     const std::size_t at = text.find(" written to ", text.find("bug report: the last"));
     const fs::path report = text.substr(at + 12, text.find(" (replay", at) - at - 12);
     ASSERT_TRUE(fs::exists(report)) << report;
-    EXPECT_EQ(replay(report, last), 0) << last;
-    EXPECT_EQ(last["matched"], true) << last;
-    fs::remove(report);
+    const nlohmann::json from = nlohmann::json::parse(read_all(report))["recording"]["scene"];
+    EXPECT_TRUE(from == "Home" || from == "1") << from;
+    nlohmann::json last;
 
     // The privacy notice's OK left out: the game stays on the notice from that press on.
-    nlohmann::json script = nlohmann::json::parse(read_all(recording()));
+    script = nlohmann::json::parse(read_all(recording()));
     nlohmann::json& actions = script["actions"];
     double pressed_at = -1;
     for (auto it = actions.begin(); it != actions.end(); ++it) {
