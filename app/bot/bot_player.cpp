@@ -36,6 +36,7 @@ constexpr float kWaypointReach = 1.0f;        // a path corner counts as passed 
 constexpr double kRepathSeconds = 1.0;        // paths are asked for again this often
 constexpr float kPathShortOf = 6.0f;          // a path ending farther from its goal is none
 constexpr double kGiveUpSeconds = 40.0;       // after an enemy this long, try another first
+constexpr double kCirclingSeconds = 10.0;     // moving but never closer for this long: stuck
 constexpr double kStuckSeconds = 2.5;         // no progress for this long: walk the open way
 constexpr float kKnobReach = 0.05f;           // the Robot joystick's knob radius (screen units)
 constexpr float kLowKnob = 0.2f;              // a knob below this height walks backwards
@@ -98,8 +99,9 @@ BotPlayer::BotPlayer(Engine& engine, Input& input) : engine_(engine), input_(inp
 
 std::string BotPlayer::status() const {
     std::string form = "-";
-    if (scene_ != nullptr) {
-        if (SceneObject* level = FindObject::FindInScene(*scene_, "level")) {
+    // The running scene, not the one the bot last looked at: a frame may have replaced it.
+    if (const Scene* scene = engine_.scene()) {
+        if (SceneObject* level = FindObject::FindInScene(*scene, "level")) {
             for (const FormControls* c : {&kRobotControls, &kSubmarineControls, &kSharkControls}) {
                 const SceneObject* body = child_path(level, {"TransformController", c->body});
                 if (active(body)) {
@@ -160,6 +162,8 @@ void BotPlayer::on_scene_changed(double now) {
     path_made_ = -1.0;
     last_progress_pos_ = glm::vec3(0.0f);
     last_progress_time_ = now;
+    closing_on_.clear();
+    closer_at_ = now;
     unstick_until_ = 0.0;
     aim_since_ = -1.0;
     walk_on_until_ = 0.0;
@@ -693,7 +697,23 @@ void BotPlayer::fight(SceneObject& level, double now) {
     if (!walking_in) {
         last_progress_time_ = now;
     }
-    if (walking_in && now - last_progress_time_ > kStuckSeconds) {
+    // Walking round and round (about a path corner it cannot quite reach, or an enemy that
+    // turns with it) is moving but no progress: no step closer to where it goes for a while
+    // counts as stuck too.
+    const glm::vec3 going_to = in_sight != nullptr ? in_sight->position() : goal;
+    const std::string going_to_name = in_sight != nullptr ? in_sight->path() : goal_name;
+    glm::vec3 still_to_go = going_to - here;
+    still_to_go.y = 0.0f;
+    if (!walking_in || going_to_name != closing_on_ || glm::length(still_to_go) < closest_ - 1.0f) {
+        closing_on_ = going_to_name;
+        closest_ = glm::length(still_to_go);
+        closer_at_ = now;
+    }
+    const bool circling = walking_in && now - closer_at_ > kCirclingSeconds;
+    if (circling) {
+        closer_at_ = now;
+    }
+    if (walking_in && (circling || now - last_progress_time_ > kStuckSeconds)) {
         // Look round for the most open way (as a player would see the wall in front), away
         // from where it kept pushing, and walk that way for a moment.
         const glm::vec3 eye = here + glm::vec3(0.0f, 0.5f, 0.0f);

@@ -125,6 +125,9 @@ class BotPlayer {
     double path_made_ = -1.0;
     glm::vec3 last_progress_pos_{0.0f};
     double last_progress_time_ = 0.0;
+    std::string closing_on_;  // where it walks to, the closest it came and when
+    float closest_ = 0.0f;
+    double closer_at_ = 0.0;
     double unstick_until_ = 0.0;
     double aim_since_ = -1.0;     // turning to an enemy in sight since then
     double walk_on_until_ = 0.0;  // enemies in sight are passed over until then

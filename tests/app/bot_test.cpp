@@ -47,7 +47,7 @@ BotRun run_bot(const std::string& args) {
     return run;
 }
 
-// Simulated seconds a level may take; the slowest level takes well under half of it.
+// Simulated seconds a level may take; the slowest level (the last) takes about two thirds of it.
 constexpr double kBudgetSeconds = 420.0;
 
 TEST(AutoplayPlayer, WinsEveryLevelInSequenceFromAFreshStore) {
@@ -85,18 +85,19 @@ TEST(AutoplayPlayer, WinsEveryLevelInSequenceFromAFreshStore) {
                   run.lines[static_cast<std::size_t>(n - 2)].value("enemies", 0))
             << "level " << n;
     }
-    // The campaign grows harder as the bot measures it: its effort on a level is the simulated
-    // time to win plus 30 s for every health bar lost (about what a revive video or a walk to a
-    // pickup costs a player). The levels are not a strict staircase (a map's layout weighs as
-    // much as its enemies), but each third of the campaign costs more than the one before.
-    std::vector<double> thirds(3, 0.0);
-    for (int n = 1; n <= 9; ++n) {
+    // Each level costs the bot more than the one before: its effort on a level is the
+    // simulated time to win plus 30 s for every health bar lost (about what a revive video or
+    // a walk to a pickup costs a player). The levels are laid out with more than 10 % between
+    // neighbours; 5 % is asked here, so the order, not the exact figures, is what is checked.
+    auto effort = [&](int n) {
         const nlohmann::json& level = run.lines[static_cast<std::size_t>(n - 1)];
-        thirds[static_cast<std::size_t>((n - 1) / 3)] +=
-            level.value("seconds", 0.0) + 30.0 * level.value("damage", 0.0);
+        return level.value("seconds", 0.0) + 30.0 * level.value("damage", 0.0);
+    };
+    for (int n = 2; n <= 9; ++n) {
+        EXPECT_GT(effort(n), 1.05 * effort(n - 1))
+            << "level " << n << " (" << effort(n) << " s) against level " << n - 1 << " ("
+            << effort(n - 1) << " s)";
     }
-    EXPECT_LT(thirds[0], thirds[1]) << "levels 1-3 against 4-6";
-    EXPECT_LT(thirds[1], thirds[2]) << "levels 4-6 against 7-9";
     const nlohmann::json& done = run.lines.back();
     EXPECT_TRUE(done.value("done", false));
     EXPECT_EQ(done.value("scene", ""), "Home") << "Next after the last level goes home";
