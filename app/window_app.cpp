@@ -10,6 +10,7 @@
 
 #include "app/finger_feed.h"
 #include "app/game_app.h"
+#include "app/inspector_panel.h"
 #include "app/window_recorder.h"
 #include "platform/core/debug_lines.h"
 #include "platform/core/log.h"
@@ -208,9 +209,12 @@ std::unique_ptr<WindowApp> WindowApp::open(GameApp& game, glm::ivec2 size) {
     return app;
 }
 
+WindowApp::WindowApp(GameApp& game) : game_(game) {}
+
 WindowApp::~WindowApp() {
     game_.app_services().set_url_launcher(nullptr);
     // GL objects go while the context is still there.
+    inspector_.reset();
     scene_renderer_.reset();
     renderer_.reset();
     window_.reset();
@@ -244,7 +248,12 @@ int WindowApp::finger_slot(long long sdl_finger, bool allocate) {
 }
 
 void WindowApp::on_key(int sdl_keycode, bool down) {
-    // Developer keys, never the game's: F9 starts and stops a recording, F10 writes a bug report.
+    // Developer keys, never the game's: F4 opens and closes the live inspector, F9 starts and
+    // stops a recording, F10 writes a bug report.
+    if (down && sdl_keycode == SDLK_F4) {
+        toggle_inspector();
+        return;
+    }
     if (recorder_ != nullptr && down && sdl_keycode == SDLK_F9) {
         recorder_->toggle_recording();
         return;
@@ -267,7 +276,24 @@ void WindowApp::on_key(int sdl_keycode, bool down) {
     }
 }
 
+void WindowApp::toggle_inspector() {
+    if (!inspector_) {
+        inspector_ = InspectorPanel::create(window_->sdl_window(), game_.engine());
+        if (!inspector_) {
+            return;
+        }
+    }
+    inspector_->toggle();
+    if (inspector_->open()) {
+        game_.input().release_all();  // what is held now would stay held under the panel
+    }
+    log::info("inspector {}", inspector_->open() ? "open" : "closed");
+}
+
 void WindowApp::handle_event(const SDL_Event& event) {
+    if (inspector_ && inspector_->handle_event(event)) {
+        return;  // the panel's, not the game's
+    }
     Input& input = game_.input();
     const glm::vec2 drawable(window_->framebuffer_size());
     // Window coordinates are points from the top-left; Input wants pixels from the
@@ -423,6 +449,9 @@ void WindowApp::draw_frame() {
     if (scene_renderer_->debug_drawing()) {
         draw_frame_stats();
     }
+    if (inspector_ && inspector_->open()) {
+        inspector_->draw(frame_statistics_, *window_);
+    }
     if (screenshot_requested_) {
         screenshot_requested_ = false;
         save_screenshot_now();
@@ -430,7 +459,8 @@ void WindowApp::draw_frame() {
     window_->present();
 }
 
-void WindowApp::frame_stepped() {
+void WindowApp::frame_stepped(double real_seconds) {
+    frame_statistics_.add(real_seconds);
     if (recorder_ != nullptr) {
         recorder_->frame_stepped();
     }
@@ -448,18 +478,19 @@ int WindowApp::run() {
     Uint64 last = SDL_GetPerformanceCounter();
     while (pump_events()) {
         const Uint64 now = SDL_GetPerformanceCounter();
+        const double real_seconds = static_cast<double>(now - last) / frequency;
         // Long frames (a stall, a dragged window) are clamped as the engine clamps them, and
         // every frame within what a script may step, so a recording replays what ran here.
         const float dt =
-            std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency),
-                       static_cast<float>(RunnerLimits::kMinDt), engine.time().max_frame_delta);
+            std::clamp(static_cast<float>(real_seconds), static_cast<float>(RunnerLimits::kMinDt),
+                       engine.time().max_frame_delta);
         last = now;
         if (before_frame_) {
             before_frame_(engine.time().unscaled_time);
         }
         game_.input().begin_frame();
         engine.step(dt);
-        frame_stepped();
+        frame_stepped(real_seconds);
         draw_frame();
         // Without vsync (some virtual displays) spare the CPU: about 250 frames a second at most.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
@@ -479,6 +510,7 @@ int WindowApp::run_script(SimRunner& runner, double speed, long draw_every) {
     const Uint64 started = SDL_GetPerformanceCounter();
     double game_seconds = 0.0;
     int result = 0;
+    Uint64 last = started;
     while (pump_events()) {
         if (!runner.apply_due_actions()) {
             result = 2;
@@ -490,7 +522,9 @@ int WindowApp::run_script(SimRunner& runner, double speed, long draw_every) {
         game_.input().begin_frame();
         const double frame = runner.frame_seconds();
         engine.step(static_cast<float>(frame));
-        frame_stepped();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        frame_stepped(static_cast<double>(now - last) / frequency);
+        last = now;
         runner.frame_done();
         game_seconds += frame;
         // Drawing is what costs on a software renderer; a test that reads only the game's

@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/finger_feed.h"
+#include "app/frame_statistics.h"
 #include "platform/render/gl_context.h"
 #include "platform/render/renderer.h"
 #include "platform/render/scene_renderer.h"
@@ -19,6 +20,7 @@
 namespace triform {
 
 class GameApp;
+class InspectorPanel;
 class SimRunner;
 class WindowRecorder;
 
@@ -57,7 +59,7 @@ class WindowApp {
     SceneRenderer& scene_renderer() { return *scene_renderer_; }
 
   private:
-    explicit WindowApp(GameApp& game) : game_(game) {}
+    explicit WindowApp(GameApp& game);
     void pause_input_and_save();
     void on_key(int sdl_keycode, bool down);
     // The small id a touchscreen finger gets while it is down (0, 1, ... like a phone's).
@@ -69,8 +71,10 @@ class WindowApp {
     void draw_frame();
     // With the debug lines (F1): the last frame's draw calls and triangles, top left.
     void draw_frame_stats();
-    // After each step: the recorder sees the frame.
-    void frame_stepped();
+    // After each step: the recorder sees the frame, the statistics its real duration.
+    void frame_stepped(double real_seconds);
+    // F4: the live inspector opens (set up the first time) or closes.
+    void toggle_inspector();
     // A window closing ends a recording asked for.
     void finish_recording();
 
@@ -78,6 +82,9 @@ class WindowApp {
     std::unique_ptr<render::RenderWindow> window_;
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<SceneRenderer> scene_renderer_;
+    // Made the first time F4 is pressed.
+    std::unique_ptr<InspectorPanel> inspector_;
+    FrameStatistics frame_statistics_;
     std::map<long long, int> fingers_;
     // Finger events a test feeds in (TRIFORM_FINGER_FEED); null without one.
     std::unique_ptr<FingerFeed> finger_feed_;

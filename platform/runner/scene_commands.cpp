@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/type_registry.h"
+#include "platform/runner/path_context.h"
 #include "platform/runner/runner_args.h"
 #include "platform/runner/runner_table.h"
 #include "platform/runner/sim_runner.h"
@@ -14,35 +15,6 @@ namespace triform {
 namespace {
 
 using nlohmann::json;
-
-// Field values in scripts name objects by path ("level/General"); null is no object.
-class PathContext : public RefContext {
-  public:
-    explicit PathContext(Engine& engine) : engine_(engine) {}
-    bool resolve(const json& value, ObjectRef& out, std::string& error) const override {
-        if (value.is_null()) {
-            out = {};
-            return true;
-        }
-        if (!value.is_string() || engine_.scene() == nullptr) {
-            error = "expected an object path or null, got " + describe_json(value);
-            return false;
-        }
-        SceneObject* object = engine_.scene()->find_path(value.get<std::string>());
-        if (object == nullptr) {
-            error = "no object at path '" + value.get<std::string>() + "'";
-            return false;
-        }
-        out = object->ref();
-        return true;
-    }
-    bool template_exists(std::string_view name) const override {
-        return engine_.content() != nullptr && engine_.content()->has_template(name);
-    }
-
-  private:
-    Engine& engine_;
-};
 
 json vec_json(const glm::vec3& v) {
     return {v.x, v.y, v.z};
