@@ -88,7 +88,6 @@ class Component {
   private:
     friend class SceneObject;
     friend class Scene;
-    friend class FrameDispatcher;
 
     void attach(SceneObject* object, const TypeInfo* type, unsigned calls) {
         object_ = object;
