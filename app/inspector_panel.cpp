@@ -70,6 +70,11 @@ bool InspectorPanel::handle_event(const SDL_Event& event) {
         return false;
     }
     ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_MOUSEMOTION) {
+        pointer_ = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        pointer_ = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+    }
     const ImGuiIO& io = ImGui::GetIO();
     return (io.WantCaptureMouse && is_pointer_event(event)) ||
            (io.WantCaptureKeyboard && is_keyboard_event(event));
@@ -78,6 +83,13 @@ bool InspectorPanel::handle_event(const SDL_Event& event) {
 void InspectorPanel::draw(const FrameStatistics& frames, const render::RenderWindow& window) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    if (pointer_) {
+        // Where the events put the pointer, as the game reads it: the backend polls the
+        // pointer only while SDL counts the window focused or hovered, which a window without
+        // a window manager (or one just clicked into) may not be yet, and a click there
+        // landed where the pointer had been.
+        ImGui::GetIO().MousePos = {pointer_->x, pointer_->y};
+    }
     ImGui::NewFrame();
     ImGui::SetNextWindowPos({12.0f, 40.0f}, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize({470.0f, 640.0f}, ImGuiCond_FirstUseEver);

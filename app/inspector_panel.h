@@ -4,7 +4,9 @@
 // their registered fields, and every type's class-wide fields, all editable while the game
 // runs. Values go through Inspector (the type registry), so a refused edit is shown and logged
 // with the loader's message and changes nothing.
+#include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/inspector.h"
@@ -57,6 +59,8 @@ class InspectorPanel {
     Inspector inspector_;
     bool open_ = false;
     ObjectRef selected_;
+    // The pointer's last position in the window's events (points from the top left).
+    std::optional<glm::vec2> pointer_;
     std::string last_error_;
 };
 
