@@ -10,7 +10,7 @@
 
 #include "app/finger_feed.h"
 #include "app/game_app.h"
-#include "app/inspector_panel.h"
+#include "app/live_editor_panel.h"
 #include "app/window_recorder.h"
 #include "platform/core/debug_lines.h"
 #include "platform/core/log.h"
@@ -214,7 +214,7 @@ WindowApp::WindowApp(GameApp& game) : game_(game) {}
 WindowApp::~WindowApp() {
     game_.app_services().set_url_launcher(nullptr);
     // GL objects go while the context is still there.
-    inspector_.reset();
+    live_editor_.reset();
     scene_renderer_.reset();
     renderer_.reset();
     window_.reset();
@@ -248,10 +248,10 @@ int WindowApp::finger_slot(long long sdl_finger, bool allocate) {
 }
 
 void WindowApp::on_key(int sdl_keycode, bool down) {
-    // Developer keys, never the game's: F4 opens and closes the live inspector, F9 starts and
+    // Developer keys, never the game's: F4 opens and closes the live editor, F9 starts and
     // stops a recording, F10 writes a bug report.
     if (down && sdl_keycode == SDLK_F4) {
-        toggle_inspector();
+        toggle_live_editor();
         return;
     }
     if (recorder_ != nullptr && down && sdl_keycode == SDLK_F9) {
@@ -276,22 +276,22 @@ void WindowApp::on_key(int sdl_keycode, bool down) {
     }
 }
 
-void WindowApp::toggle_inspector() {
-    if (!inspector_) {
-        inspector_ = InspectorPanel::create(window_->sdl_window(), game_.engine());
-        if (!inspector_) {
+void WindowApp::toggle_live_editor() {
+    if (!live_editor_) {
+        live_editor_ = LiveEditorPanel::create(window_->sdl_window(), game_.engine());
+        if (!live_editor_) {
             return;
         }
     }
-    inspector_->toggle();
-    if (inspector_->open()) {
+    live_editor_->toggle();
+    if (live_editor_->open()) {
         game_.input().release_all();  // what is held now would stay held under the panel
     }
-    log::info("inspector {}", inspector_->open() ? "open" : "closed");
+    log::info("inspector {}", live_editor_->open() ? "open" : "closed");
 }
 
 void WindowApp::handle_event(const SDL_Event& event) {
-    if (inspector_ && inspector_->handle_event(event)) {
+    if (live_editor_ && live_editor_->handle_event(event)) {
         return;  // the panel's, not the game's
     }
     Input& input = game_.input();
@@ -449,8 +449,8 @@ void WindowApp::draw_frame() {
     if (scene_renderer_->debug_drawing()) {
         draw_frame_stats();
     }
-    if (inspector_ && inspector_->open()) {
-        inspector_->draw(frame_statistics_, *window_);
+    if (live_editor_ && live_editor_->open()) {
+        live_editor_->draw(frame_statistics_, *window_);
     }
     if (screenshot_requested_) {
         screenshot_requested_ = false;

@@ -20,7 +20,7 @@
 namespace triform {
 
 class GameApp;
-class InspectorPanel;
+class LiveEditorPanel;
 class SimRunner;
 class WindowRecorder;
 
@@ -73,8 +73,8 @@ class WindowApp {
     void draw_frame_stats();
     // After each step: the recorder sees the frame, the statistics its real duration.
     void frame_stepped(double real_seconds);
-    // F4: the live inspector opens (set up the first time) or closes.
-    void toggle_inspector();
+    // F4: the live editor opens (set up the first time) or closes.
+    void toggle_live_editor();
     // A window closing ends a recording asked for.
     void finish_recording();
 
@@ -83,7 +83,7 @@ class WindowApp {
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<SceneRenderer> scene_renderer_;
     // Made the first time F4 is pressed.
-    std::unique_ptr<InspectorPanel> inspector_;
+    std::unique_ptr<LiveEditorPanel> live_editor_;
     FrameStatistics frame_statistics_;
     std::map<long long, int> fingers_;
     // Finger events a test feeds in (TRIFORM_FINGER_FEED); null without one.

@@ -1,4 +1,4 @@
-#include "app/inspector_panel.h"
+#include "app/live_editor_panel.h"
 
 #include <SDL2/SDL.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -39,7 +39,7 @@ bool is_keyboard_event(const SDL_Event& event) {
 
 }  // namespace
 
-std::unique_ptr<InspectorPanel> InspectorPanel::create(SDL_Window* window, Engine& engine) {
+std::unique_ptr<LiveEditorPanel> LiveEditorPanel::create(SDL_Window* window, Engine& engine) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -56,16 +56,16 @@ std::unique_ptr<InspectorPanel> InspectorPanel::create(SDL_Window* window, Engin
         ImGui::DestroyContext();
         return nullptr;
     }
-    return std::unique_ptr<InspectorPanel>(new InspectorPanel(engine));
+    return std::unique_ptr<LiveEditorPanel>(new LiveEditorPanel(engine));
 }
 
-InspectorPanel::~InspectorPanel() {
+LiveEditorPanel::~LiveEditorPanel() {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
 }
 
-bool InspectorPanel::handle_event(const SDL_Event& event) {
+bool LiveEditorPanel::handle_event(const SDL_Event& event) {
     if (!open_) {
         return false;
     }
@@ -80,7 +80,7 @@ bool InspectorPanel::handle_event(const SDL_Event& event) {
            (io.WantCaptureKeyboard && is_keyboard_event(event));
 }
 
-void InspectorPanel::draw(const FrameStatistics& frames, const render::RenderWindow& window) {
+void LiveEditorPanel::draw(const FrameStatistics& frames, const render::RenderWindow& window) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     if (pointer_) {
@@ -114,8 +114,8 @@ void InspectorPanel::draw(const FrameStatistics& frames, const render::RenderWin
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void InspectorPanel::draw_header(const FrameStatistics& frames,
-                                 const render::RenderWindow& window) {
+void LiveEditorPanel::draw_header(const FrameStatistics& frames,
+                                  const render::RenderWindow& window) {
     const auto& drawn = window.last_frame_stats();
     ImGui::Text("%.0f frames/s   mean %.1f ms   longest %.1f ms", frames.frames_per_second(),
                 frames.mean_seconds() * 1000.0, frames.longest_seconds() * 1000.0);
@@ -132,7 +132,7 @@ void InspectorPanel::draw_header(const FrameStatistics& frames,
     }
 }
 
-void InspectorPanel::draw_tree_node(SceneObject& object) {
+void LiveEditorPanel::draw_tree_node(SceneObject& object) {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (object.child_count() == 0) {
         flags |= ImGuiTreeNodeFlags_Leaf;
@@ -160,7 +160,7 @@ void InspectorPanel::draw_tree_node(SceneObject& object) {
     }
 }
 
-void InspectorPanel::draw_selected() {
+void LiveEditorPanel::draw_selected() {
     SceneObject* object = selected_.get();
     if (object == nullptr) {
         ImGui::TextDisabled("Pick an object in the tree.");
@@ -182,7 +182,7 @@ void InspectorPanel::draw_selected() {
             if (ImGui::Checkbox("enabled", &enabled)) {
                 component->set_enabled(enabled);
             }
-            for (const FieldInfo* field : Inspector::instance_fields(*component)) {
+            for (const FieldInfo* field : LiveEditor::instance_fields(*component)) {
                 draw_field(component.get(), *type, *field);
             }
         }
@@ -190,10 +190,10 @@ void InspectorPanel::draw_selected() {
     }
 }
 
-void InspectorPanel::draw_class_wide_fields() {
-    for (const TypeInfo* type : Inspector::types_with_class_wide_fields()) {
+void LiveEditorPanel::draw_class_wide_fields() {
+    for (const TypeInfo* type : LiveEditor::types_with_class_wide_fields()) {
         if (ImGui::TreeNode(type->name.c_str())) {
-            for (const FieldInfo* field : Inspector::class_wide_fields(*type)) {
+            for (const FieldInfo* field : LiveEditor::class_wide_fields(*type)) {
                 draw_field(nullptr, *type, *field);
             }
             ImGui::TreePop();
@@ -201,13 +201,13 @@ void InspectorPanel::draw_class_wide_fields() {
     }
 }
 
-void InspectorPanel::draw_field(Component* component, const TypeInfo& type,
-                                const FieldInfo& field) {
+void LiveEditorPanel::draw_field(Component* component, const TypeInfo& type,
+                                 const FieldInfo& field) {
     ImGui::PushID(&field);
     const nlohmann::json value = field.read(component);
     const char* label = field.name.c_str();
     if (field.read_only) {
-        ImGui::Text("%s: %s", label, Inspector::text_of(value).c_str());
+        ImGui::Text("%s: %s", label, LiveEditor::text_of(value).c_str());
     } else if (field.type == "bool" && value.is_boolean()) {
         bool flag = value.get<bool>();
         if (ImGui::Checkbox(label, &flag)) {
@@ -226,9 +226,9 @@ void InspectorPanel::draw_field(Component* component, const TypeInfo& type,
         }
     } else {
         // Everything else as the scene files write it; Enter applies.
-        std::string text = Inspector::text_of(value);
+        std::string text = LiveEditor::text_of(value);
         if (ImGui::InputText(label, &text, ImGuiInputTextFlags_EnterReturnsTrue)) {
-            apply(component, type, field, Inspector::value_of(text));
+            apply(component, type, field, LiveEditor::value_of(text));
         }
         if (ImGui::IsItemHovered()) {
             ImGui::SetTooltip("%s", field.type.c_str());
@@ -237,12 +237,12 @@ void InspectorPanel::draw_field(Component* component, const TypeInfo& type,
     ImGui::PopID();
 }
 
-void InspectorPanel::apply(Component* component, const TypeInfo& type, const FieldInfo& field,
-                           const nlohmann::json& value) {
+void LiveEditorPanel::apply(Component* component, const TypeInfo& type, const FieldInfo& field,
+                            const nlohmann::json& value) {
     std::string error;
     const bool written = component != nullptr
-                             ? inspector_.write_field(*component, field.name, value, error)
-                             : inspector_.write_class_wide(type, field.name, value, error);
+                             ? live_editor_.write_field(*component, field.name, value, error)
+                             : live_editor_.write_class_wide(type, field.name, value, error);
     if (written) {
         last_error_.clear();
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// What the live inspector shows and edits, without any drawing: the running scene's objects,
+// What the live editor shows and edits, without any drawing: the running scene's objects,
 // each component's registered fields and every type's class-wide fields, read and written
 // through the type registry exactly as scene files and runner scripts write them, so an edit
 // obeys the same types and limits and is refused with the same messages.
@@ -15,9 +15,9 @@ class Engine;
 struct FieldInfo;
 struct TypeInfo;
 
-class Inspector {
+class LiveEditor {
   public:
-    explicit Inspector(Engine& engine) : engine_(engine) {}
+    explicit LiveEditor(Engine& engine) : engine_(engine) {}
 
     // A component's registered instance fields (class-wide ones are listed by type).
     static std::vector<const FieldInfo*> instance_fields(const Component& component);

@@ -1,8 +1,8 @@
-// The live inspector's reads and writes go through the type registry: an edit changes the
+// The live editor's reads and writes go through the type registry: an edit changes the
 // component's (or the class-wide) field exactly as a scene file would set it, and a value the
 // field cannot take is refused with a message naming the object, the component and the field,
 // leaving the value as it was.
-#include "app/inspector.h"
+#include "app/live_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 namespace triform {
 namespace {
 
-class InspectorTest : public GameFixture {
+class LiveEditorTest : public GameFixture {
   protected:
     void SetUp() override {
         SceneObject& rig = create("rig");
@@ -28,13 +28,13 @@ class InspectorTest : public GameFixture {
         start();
     }
 
-    Inspector inspector_{engine()};
+    LiveEditor live_editor_{engine()};
     Rotation* rotation_ = nullptr;
     ArrowDirection* arrow_ = nullptr;
     SceneObject* target_ = nullptr;
 };
 
-TEST_F(InspectorTest, TypedTextBecomesTheFieldsValue) {
+TEST_F(LiveEditorTest, TypedTextBecomesTheFieldsValue) {
     struct Case {
         const char* field;
         const char* typed;
@@ -43,21 +43,21 @@ TEST_F(InspectorTest, TypedTextBecomesTheFieldsValue) {
     for (const Case& c : {Case{"forwardSpeed", "12.5"}, Case{"RotateAmount", "[0, 1, 0]"}}) {
         SCOPED_TRACE(c.field);
         EXPECT_TRUE(
-            inspector_.write_field(*rotation_, c.field, Inspector::value_of(c.typed), error))
+            live_editor_.write_field(*rotation_, c.field, LiveEditor::value_of(c.typed), error))
             << error;
     }
     EXPECT_FLOAT_EQ(rotation_->forwardSpeed, 12.5f);
     EXPECT_EQ(rotation_->RotateAmount, glm::vec3(0.0f, 1.0f, 0.0f));
 
     // An object field takes a bare path (no quotes needed) and null.
-    ASSERT_TRUE(inspector_.write_field(*arrow_, "target", Inspector::value_of("target"), error))
+    ASSERT_TRUE(live_editor_.write_field(*arrow_, "target", LiveEditor::value_of("target"), error))
         << error;
     EXPECT_EQ(arrow_->target.get(), target_);
-    ASSERT_TRUE(inspector_.write_field(*arrow_, "target", Inspector::value_of("null"), error));
+    ASSERT_TRUE(live_editor_.write_field(*arrow_, "target", LiveEditor::value_of("null"), error));
     EXPECT_EQ(arrow_->target.get(), nullptr);
 }
 
-TEST_F(InspectorTest, AnEditTheFieldCannotTakeIsRefusedNamingObjectComponentAndField) {
+TEST_F(LiveEditorTest, AnEditTheFieldCannotTakeIsRefusedNamingObjectComponentAndField) {
     rotation_->forwardSpeed = 25.0f;
     struct Case {
         Component* component;
@@ -76,15 +76,15 @@ TEST_F(InspectorTest, AnEditTheFieldCannotTakeIsRefusedNamingObjectComponentAndF
         SCOPED_TRACE(std::string(c.field) + " = " + c.typed);
         std::string error;
         EXPECT_FALSE(
-            inspector_.write_field(*c.component, c.field, Inspector::value_of(c.typed), error));
+            live_editor_.write_field(*c.component, c.field, LiveEditor::value_of(c.typed), error));
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     }
     EXPECT_FLOAT_EQ(rotation_->forwardSpeed, 25.0f);
     EXPECT_EQ(rotation_->RotateAmount, glm::vec3(0.0f));
 }
 
-TEST_F(InspectorTest, ClassWideFieldsAreListedByTypeAndWrittenThroughTheRegistry) {
-    const auto types = Inspector::types_with_class_wide_fields();
+TEST_F(LiveEditorTest, ClassWideFieldsAreListedByTypeAndWrittenThroughTheRegistry) {
+    const auto types = LiveEditor::types_with_class_wide_fields();
     const TypeInfo* general = TypeRegistry::instance().find("General");
     ASSERT_NE(general, nullptr);
     EXPECT_NE(std::find(types.begin(), types.end(), general), types.end());
@@ -92,15 +92,15 @@ TEST_F(InspectorTest, ClassWideFieldsAreListedByTypeAndWrittenThroughTheRegistry
                                [](auto* a, auto* b) { return a->name < b->name; }));
 
     std::string error;
-    ASSERT_TRUE(inspector_.write_class_wide(*general, "countLeftEnemies", 3, error)) << error;
+    ASSERT_TRUE(live_editor_.write_class_wide(*general, "countLeftEnemies", 3, error)) << error;
     EXPECT_EQ(General::countLeftEnemies, 3);
 
-    EXPECT_FALSE(inspector_.write_class_wide(*general, "countLeftEnemies",
-                                             Inspector::value_of("many"), error));
+    EXPECT_FALSE(live_editor_.write_class_wide(*general, "countLeftEnemies",
+                                               LiveEditor::value_of("many"), error));
     EXPECT_EQ(error.rfind("General.countLeftEnemies (class-wide): expected", 0), 0u) << error;
     EXPECT_EQ(General::countLeftEnemies, 3);
     // An instance field is not class-wide.
-    EXPECT_FALSE(inspector_.write_class_wide(*general, "cam1count", 1, error));
+    EXPECT_FALSE(live_editor_.write_class_wide(*general, "cam1count", 1, error));
     EXPECT_EQ(error, "General.cam1count (class-wide): no such field");
 }
 

@@ -1,15 +1,15 @@
 #pragma once
-// The live inspector in the window (developer key F4): a Dear ImGui panel over the game with
+// The live editor in the window (developer key F4): a Dear ImGui panel over the game with
 // the frame statistics, the time scale, the scene tree, the chosen object's components with
 // their registered fields, and every type's class-wide fields, all editable while the game
-// runs. Values go through Inspector (the type registry), so a refused edit is shown and logged
+// runs. Values go through LiveEditor (the type registry), so a refused edit is shown and logged
 // with the loader's message and changes nothing.
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/inspector.h"
+#include "app/live_editor.h"
 #include "platform/core/object_ref.h"
 
 union SDL_Event;
@@ -26,13 +26,13 @@ namespace render {
 class RenderWindow;
 }
 
-class InspectorPanel {
+class LiveEditorPanel {
   public:
     // Sets up Dear ImGui on the window's current GL context; null (logged) when it cannot.
-    static std::unique_ptr<InspectorPanel> create(SDL_Window* window, Engine& engine);
-    ~InspectorPanel();
-    InspectorPanel(const InspectorPanel&) = delete;
-    InspectorPanel& operator=(const InspectorPanel&) = delete;
+    static std::unique_ptr<LiveEditorPanel> create(SDL_Window* window, Engine& engine);
+    ~LiveEditorPanel();
+    LiveEditorPanel(const LiveEditorPanel&) = delete;
+    LiveEditorPanel& operator=(const LiveEditorPanel&) = delete;
 
     bool open() const { return open_; }
     void toggle() { open_ = !open_; }
@@ -44,7 +44,7 @@ class InspectorPanel {
     void draw(const FrameStatistics& frames, const render::RenderWindow& window);
 
   private:
-    explicit InspectorPanel(Engine& engine) : engine_(engine), inspector_(engine) {}
+    explicit LiveEditorPanel(Engine& engine) : engine_(engine), live_editor_(engine) {}
     void draw_header(const FrameStatistics& frames, const render::RenderWindow& window);
     void draw_tree_node(SceneObject& object);
     void draw_selected();
@@ -56,7 +56,7 @@ class InspectorPanel {
                const nlohmann::json& value);
 
     Engine& engine_;
-    Inspector inspector_;
+    LiveEditor live_editor_;
     bool open_ = false;
     ObjectRef selected_;
     // The pointer's last position in the window's events (points from the top left).

@@ -1,4 +1,4 @@
-#include "app/inspector.h"
+#include "app/live_editor.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 
 namespace triform {
 
-std::vector<const FieldInfo*> Inspector::instance_fields(const Component& component) {
+std::vector<const FieldInfo*> LiveEditor::instance_fields(const Component& component) {
     std::vector<const FieldInfo*> out;
     if (const TypeInfo* type = component.type_info()) {
         for (const FieldInfo& field : type->fields) {
@@ -21,7 +21,7 @@ std::vector<const FieldInfo*> Inspector::instance_fields(const Component& compon
     return out;
 }
 
-std::vector<const TypeInfo*> Inspector::types_with_class_wide_fields() {
+std::vector<const TypeInfo*> LiveEditor::types_with_class_wide_fields() {
     std::vector<const TypeInfo*> out;
     for (const TypeInfo* type : TypeRegistry::instance().all()) {
         if (!class_wide_fields(*type).empty()) {
@@ -33,7 +33,7 @@ std::vector<const TypeInfo*> Inspector::types_with_class_wide_fields() {
     return out;
 }
 
-std::vector<const FieldInfo*> Inspector::class_wide_fields(const TypeInfo& type) {
+std::vector<const FieldInfo*> LiveEditor::class_wide_fields(const TypeInfo& type) {
     std::vector<const FieldInfo*> out;
     for (const FieldInfo& field : type.fields) {
         if (field.is_static) {
@@ -43,11 +43,11 @@ std::vector<const FieldInfo*> Inspector::class_wide_fields(const TypeInfo& type)
     return out;
 }
 
-std::string Inspector::text_of(const nlohmann::json& value) {
+std::string LiveEditor::text_of(const nlohmann::json& value) {
     return value.dump();
 }
 
-nlohmann::json Inspector::value_of(std::string_view text) {
+nlohmann::json LiveEditor::value_of(std::string_view text) {
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
         return std::string(text);
@@ -55,8 +55,8 @@ nlohmann::json Inspector::value_of(std::string_view text) {
     return parsed;
 }
 
-bool Inspector::write_field(Component& component, std::string_view field_name,
-                            const nlohmann::json& value, std::string& error) const {
+bool LiveEditor::write_field(Component& component, std::string_view field_name,
+                             const nlohmann::json& value, std::string& error) const {
     const std::string where = component.object().path() + ": " +
                               std::string(component.type_name()) + "." + std::string(field_name);
     const TypeInfo* type = component.type_info();
@@ -74,8 +74,8 @@ bool Inspector::write_field(Component& component, std::string_view field_name,
     return true;
 }
 
-bool Inspector::write_class_wide(const TypeInfo& type, std::string_view field_name,
-                                 const nlohmann::json& value, std::string& error) const {
+bool LiveEditor::write_class_wide(const TypeInfo& type, std::string_view field_name,
+                                  const nlohmann::json& value, std::string& error) const {
     const std::string where = type.name + "." + std::string(field_name) + " (class-wide)";
     const FieldInfo* field = type.find_field(field_name);
     if (field == nullptr || !field->is_static) {
