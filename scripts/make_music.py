@@ -11,11 +11,8 @@ again gives the same files.
 import math
 import os
 import random
-import struct
-import wave
 
-RATE = 22050
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sounds")
+from make_sounds import OUT, RATE, write
 
 # Semitones from A4 (440 Hz).
 NOTE = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
@@ -183,22 +180,11 @@ def level_loop(rng):
     return track.buffer
 
 
-def write(name, data):
-    path = os.path.join(OUT, name + ".wav")
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        peak = max(1e-9, max(abs(s) for s in data))
-        scale = 0.7 * 32767 / peak
-        w.writeframes(b"".join(struct.pack("<h", int(s * scale)) for s in data))
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     rng = random.Random(11)
     for name, data in (("music_menu", menu_loop()), ("music_level", level_loop(rng))):
-        write(name, data)
+        write(name, data, headroom=0.7)
         print(f"{name}.wav {len(data) / RATE:.2f} s")
 
 

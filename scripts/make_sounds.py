@@ -81,14 +81,15 @@ def make(rng):
     return sounds
 
 
-def write(name, data):
+def write(name, data, headroom=0.8):
+    """Writes content/sounds/NAME.wav, 16-bit mono, its peak at `headroom` of full scale."""
     path = os.path.join(OUT, name + ".wav")
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         peak = max(1e-9, max(abs(s) for s in data))
-        scale = 0.8 * 32767 / peak
+        scale = headroom * 32767 / peak
         w.writeframes(b"".join(struct.pack("<h", int(s * scale)) for s in data))
 
 
