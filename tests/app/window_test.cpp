@@ -305,6 +305,10 @@ class GameWindowTest : public WindowTest {
     void click_at(int x, int y) {
         move_to(x, y);
         xdotool("click 1");
+        sync_with_the_game();
+    }
+    // Presses F1 and waits until the game has read it (frames have run since).
+    void sync_with_the_game() {
         const auto toggles = [&] {
             const std::string text = log();
             std::size_t count = 0;
@@ -723,21 +727,6 @@ class RecordingWindowTest : public GameWindowTest {
     }
     fs::path recording() const { return dir_ / "recording.json"; }
 
-    // Presses F1 and waits until the game has read it (frames have run since).
-    void sync_with_the_game() {
-        const auto toggles = [&] {
-            const std::string text = log();
-            std::size_t count = 0;
-            for (std::size_t at = text.find("debug lines "); at != std::string::npos;
-                 at = text.find("debug lines ", at + 1)) {
-                ++count;
-            }
-            return count;
-        };
-        const std::size_t before = toggles();
-        xdotool("key --window " + window_ + " F1");
-        EXPECT_TRUE(wait_for([&] { return toggles() > before; }, 20.0)) << log();
-    }
     // Waits until the watch script's latest line (water flag, form, switching) holds.
     template <typename F>
     bool watch_shows(F holds, double seconds) {
